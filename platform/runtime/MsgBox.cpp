@@ -1,0 +1,47 @@
+#include "MsgBox.h"
+
+#include <QApplication>
+#include <QMessageBox>
+
+namespace rt {
+
+namespace {
+
+class QtMsgBoxPresenter final : public MsgBoxPresenter {
+public:
+    std::int32_t Present(const QString& prompt, std::int32_t style, const QString& title) override
+    {
+        QMessageBox box;
+        box.setWindowTitle(title);
+        box.setTextFormat(Qt::PlainText);
+        QString text = prompt;
+        box.setText(text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+        switch (style & 0x70) {
+        case vbCritical: box.setIcon(QMessageBox::Critical); break;
+        case vbQuestion: box.setIcon(QMessageBox::Question); break;
+        case vbExclamation: box.setIcon(QMessageBox::Warning); break;
+        case vbInformation: box.setIcon(QMessageBox::Information); break;
+        default: box.setIcon(QMessageBox::NoIcon); break;
+        }
+        box.setStandardButtons(QMessageBox::Ok);
+        box.setDefaultButton(QMessageBox::Ok);
+        box.exec();
+        return vbOK;
+    }
+};
+
+MsgBoxPresenter* g_presenter = nullptr;
+
+} // namespace
+
+std::int32_t MsgBox(const QString& prompt, std::int32_t style, const QString& title)
+{
+    if (g_presenter)
+        return g_presenter->Present(prompt, style, title);
+    QtMsgBoxPresenter real;
+    return real.Present(prompt, style, title);
+}
+
+void SetMsgBoxPresenter(MsgBoxPresenter* presenter) { g_presenter = presenter; }
+
+} // namespace rt

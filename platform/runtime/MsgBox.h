@@ -1,0 +1,36 @@
+#pragma once
+// Message boxes. The real one is a Qt message box; tests install a scripted presenter that records
+// what would be shown and answers for the user.
+#include <QString>
+#include <cstdint>
+
+namespace rt {
+
+enum MsgBoxStyle : std::int32_t {
+    vbOKOnly = 0,
+    vbCritical = 16,
+    vbQuestion = 32,
+    vbExclamation = 48,
+    vbInformation = 64,
+};
+
+enum MsgBoxResult : std::int32_t {
+    vbOK = 1,
+    vbCancel = 2,
+};
+
+class MsgBoxPresenter {
+public:
+    virtual ~MsgBoxPresenter() = default;
+    // Shows the box modally and returns the button the user chose.
+    virtual std::int32_t Present(const QString& prompt, std::int32_t style, const QString& title) = 0;
+};
+
+// Line breaks in the prompt are CR LF, as the programs write them.
+std::int32_t MsgBox(const QString& prompt, std::int32_t style, const QString& title);
+
+// Replaces the presenter for the whole process; nullptr restores the real one. The presenter is
+// borrowed and must outlive its installation.
+void SetMsgBoxPresenter(MsgBoxPresenter* presenter);
+
+} // namespace rt

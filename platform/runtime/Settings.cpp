@@ -1,0 +1,66 @@
+#include "Settings.h"
+
+#include "ErrObject.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QStringList>
+
+namespace rt {
+
+namespace {
+
+QString KeyPath(const QString& section, const QString& key)
+{
+    return section + QLatin1Char('/') + key;
+}
+
+} // namespace
+
+QString SettingsFilePath(const QString& appName)
+{
+    // Looked up on each call so that a changed XDG_CONFIG_HOME takes effect at once.
+    const QString config = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+    return config + QLatin1Char('/') + appName + QLatin1Char('/') + appName + QStringLiteral(".ini");
+}
+
+QString GetSetting(const QString& appName, const QString& section, const QString& key, const QString& strDefault)
+{
+    QSettings store(SettingsFilePath(appName), QSettings::IniFormat);
+    const QString path = KeyPath(section, key);
+    if (!store.contains(path))
+        return strDefault;
+    const QVariant v = store.value(path);
+    // An unquoted value with commas, written by hand, reads as a list: give it back as text.
+    if (v.typeId() == QMetaType::QStringList)
+        return v.toStringList().join(QStringLiteral(", "));
+    return v.toString();
+}
+
+void SaveSetting(const QString& appName, const QString& section, const QString& key, const QString& value)
+{
+    const QString file = SettingsFilePath(appName);
+    const QString folder = QFileInfo(file).absolutePath();
+    if (!QDir().mkpath(folder))
+        Raise(errPathFileAccess, {}, QStringLiteral("Path/File access error: cannot create %1").arg(folder));
+
+    QSettings store(file, QSettings::IniFormat);
+    const QString path = KeyPath(section, key);
+    const bool had = store.contains(path);
+    const QVariant old = store.value(path);
+    store.setValue(path, value);
+    store.sync();
+    // A format error only says the file held lines it could not read; the write itself went through.
+    if (store.status() == QSettings::AccessError) {
+        // Take the unwritten value back out of the shared cache, so later reads do not see it.
+        if (had)
+            store.setValue(path, old);
+        else
+            store.remove(path);
+        Raise(errPathFileAccess, {}, QStringLiteral("Path/File access error: cannot write %1").arg(file));
+    }
+}
+
+} // namespace rt

@@ -1,0 +1,20 @@
+#pragma once
+// The per-user settings store: text values under an application, a section and a key.
+// Kept as an INI file per application under the user's XDG config folder
+// ($XDG_CONFIG_HOME/<application>/<application>.ini), read afresh on every call.
+#include <QString>
+
+namespace rt {
+
+// The stored text, or strDefault when the key is absent. A stored empty string is a value.
+QString GetSetting(const QString& appName, const QString& section, const QString& key,
+                   const QString& strDefault = {});
+
+// Stores the text and writes it to disk at once. A store that cannot be written raises
+// error 75 (path/file access error) and keeps nothing of this write.
+void SaveSetting(const QString& appName, const QString& section, const QString& key, const QString& value);
+
+// Where the store of an application lives (for diagnostics and tests).
+QString SettingsFilePath(const QString& appName);
+
+} // namespace rt

@@ -1,0 +1,185 @@
+#include "TestSupport.h"
+#include "runtime/ErrObject.h"
+#include "runtime/Forms.h"
+#include "ui/Form.h"
+#include "ui/Menu.h"
+
+#include <QMenuBar>
+#include <QTimer>
+#include <QWidget>
+#include <gtest/gtest.h>
+#include <stdexcept>
+
+namespace {
+
+class RecordingForm : public ui::Form {
+public:
+    explicit RecordingForm(const QString& name, bool withMenu = true)
+        : ui::Form(name)
+    {
+        if (withMenu)
+            AddMenu(QStringLiteral("mnuFile"), QStringLiteral("&File"))->AddItem(QStringLiteral("x"), QStringLiteral("E&xit"));
+    }
+    int loads = 0, unloads = 0, resizes = 0;
+    bool throwOnUnload = false, throwOnResize = false;
+    std::function<void()> onUnload;
+
+protected:
+    void Form_Load() override { ++loads; }
+    void Form_Unload(int&) override
+    {
+        ++unloads;
+        if (onUnload)
+            onUnload();
+        if (throwOnUnload)
+            throw std::runtime_error("unload failed");
+    }
+    void Form_Resize() override
+    {
+        ++resizes;
+        if (throwOnResize)
+            rt::Raise(rt::errInternal);
+    }
+};
+
+TEST(Form, LoadsHiddenAndShowsWhenAsked)
+{
+    RecordingForm f(QStringLiteral("f"));
+    EXPECT_FALSE(f.IsLoaded());
+    f.Load();
+    EXPECT_TRUE(f.IsLoaded());
+    EXPECT_EQ(f.loads, 1);
+    EXPECT_TRUE(rt::Forms::Contains(&f));
+    EXPECT_TRUE(user::IsWindow(f.hWnd()));
+    EXPECT_FALSE(f.Window()->isVisible());
+    f.Show();
+    EXPECT_TRUE(f.Window()->isVisible());
+    EXPECT_EQ(f.loads, 1) << "showing a loaded window does not load it again";
+    f.Unload();
+}
+
+TEST(Form, GeometryIsInTwipsAndReadsBackAsSet)
+{
+    RecordingForm f(QStringLiteral("f"));
+    f.Load();
+    f.Move(1000, 1000, 6500, 6500);
+    EXPECT_EQ(f.Left(), 1000);
+    EXPECT_EQ(f.Top(), 1000);
+    EXPECT_EQ(f.Width(), 6500);
+    EXPECT_EQ(f.Height(), 6500);
+    // 15 twips to the pixel at 96 dpi: 6500 twips are 433 pixels.
+    EXPECT_EQ(f.Window()->frameGeometry().width(), 433);
+    EXPECT_EQ(f.ScaleWidth(), f.Window()->width() * 15.0);
+    EXPECT_EQ(f.ScaleHeight(), (f.Window()->height() - f.MenuBar()->height()) * 15.0)
+        << "the client area starts below the menu bar";
+    f.Show();
+    EXPECT_EQ(f.Width(), 6500) << "the outer size holds once the frame is known";
+    EXPECT_EQ(f.Window()->frameGeometry().width(), 433);
+    // Once the window is sized by other means, the twips follow its pixels.
+    f.Window()->resize(500, 400);
+    EXPECT_EQ(f.Width(), f.Window()->frameGeometry().width() * 15.0);
+    EXPECT_EQ(f.Height(), f.Window()->frameGeometry().height() * 15.0);
+    EXPECT_THROW(f.Move(0, 0, -1, 10), rt::RuntimeError);
+    f.Unload();
+}
+
+TEST(Form, WindowStateIsNormalMinimisedOrMaximised)
+{
+    RecordingForm f(QStringLiteral("f"));
+    f.Load();
+    f.Show();
+    EXPECT_EQ(f.WindowState(), ui::vbNormal);
+    f.SetWindowState(ui::vbMaximized);
+    EXPECT_EQ(f.WindowState(), ui::vbMaximized);
+    f.SetWindowState(ui::vbMinimized);
+    EXPECT_EQ(f.WindowState(), ui::vbMinimized);
+    f.SetWindowState(ui::vbNormal);
+    EXPECT_EQ(f.WindowState(), ui::vbNormal);
+    f.Unload();
+}
+
+TEST(Form, UnloadRunsItsHandlerOnceAndRemovesTheWindow)
+{
+    RecordingForm f(QStringLiteral("f"));
+    f.Load();
+    f.Show();
+    const user::HWND h = f.hWnd();
+    f.throwOnUnload = true;
+    EXPECT_NO_THROW(f.Unload());
+    EXPECT_EQ(f.unloads, 1);
+    EXPECT_FALSE(f.IsLoaded()) << "a failing unload handler does not stop the unload";
+    EXPECT_FALSE(rt::Forms::Contains(&f));
+    EXPECT_FALSE(user::IsWindow(h));
+    EXPECT_FALSE(f.Window()->isVisible());
+    f.Unload();
+    EXPECT_EQ(f.unloads, 1);
+}
+
+TEST(Form, ClosingTheWindowUnloadsIt)
+{
+    RecordingForm f(QStringLiteral("f"));
+    f.Load();
+    f.Show();
+    f.Window()->close();
+    EXPECT_EQ(f.unloads, 1);
+    EXPECT_FALSE(f.IsLoaded());
+}
+
+TEST(Form, AModalShowReturnsOnceTheWindowIsUnloaded)
+{
+    RecordingForm owner(QStringLiteral("owner"));
+    owner.Load();
+    owner.Show();
+    RecordingForm dialog(QStringLiteral("dialog"), false);
+    dialog.Load();
+    bool wasVisible = false;
+    QTimer::singleShot(50, [&] {
+        wasVisible = dialog.Window()->isVisible();
+        dialog.Unload();
+    });
+    dialog.Show(ui::vbModal, &owner);
+    EXPECT_TRUE(wasVisible);
+    EXPECT_EQ(dialog.unloads, 1);
+    EXPECT_TRUE(owner.IsLoaded());
+    owner.Unload();
+}
+
+TEST(Form, LoadedWindowsAreListedInLoadOrder)
+{
+    const std::int32_t before = rt::Forms::Count();
+    RecordingForm a(QStringLiteral("a")), b(QStringLiteral("b")), c(QStringLiteral("c"));
+    a.Load();
+    b.Load();
+    c.Load();
+    ASSERT_EQ(rt::Forms::Count(), before + 3);
+    EXPECT_EQ(rt::Forms::Item(before + 1).Name(), QStringLiteral("a"));
+    EXPECT_EQ(rt::Forms::Item(before + 3).Name(), QStringLiteral("c"));
+    b.Unload();
+    EXPECT_EQ(rt::Forms::Item(before + 2).Name(), QStringLiteral("c"));
+    try {
+        rt::Forms::Item(before + 3);
+        ADD_FAILURE() << "no error";
+    } catch (const rt::RuntimeError& e) {
+        EXPECT_EQ(e.Number(), rt::errSubscriptOutOfRange);
+    }
+    a.Unload();
+    c.Unload();
+}
+
+TEST(Form, AResizeRunsTheHandlerAndItsErrorsStayInside)
+{
+    RecordingForm f(QStringLiteral("f"));
+    f.Load();
+    f.Show();
+    testing_support::Pump(20);
+    const int before = f.resizes;
+    f.throwOnResize = true;
+    EXPECT_NO_THROW({
+        f.Window()->resize(700, 500);
+        testing_support::Pump(20);
+    });
+    EXPECT_GT(f.resizes, before);
+    f.Unload();
+}
+
+} // namespace

@@ -1,0 +1,160 @@
+#include "TestSupport.h"
+#include "runtime/ErrObject.h"
+#include "runtime/Settings.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+namespace {
+
+using testing_support::FreshConfigHome;
+
+const QString App = QStringLiteral("Glyphx");
+
+std::int32_t SaveError(const QString& key, const QString& value)
+{
+    try {
+        rt::SaveSetting(App, QStringLiteral("Settings"), key, value);
+    } catch (const rt::RuntimeError& e) {
+        return e.Number();
+    }
+    return 0;
+}
+
+void WriteRaw(const QByteArray& bytes)
+{
+    const QString path = rt::SettingsFilePath(App);
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+TEST(Settings, AbsentKeyGivesTheDefaultAndAStoredEmptyStringIsAValue)
+{
+    FreshConfigHome();
+    EXPECT_EQ(rt::GetSetting(App, QStringLiteral("Settings"), QStringLiteral("CustomText"), QStringLiteral("dflt")),
+              QStringLiteral("dflt"));
+    rt::SaveSetting(App, QStringLiteral("Settings"), QStringLiteral("CustomText"), QString());
+    EXPECT_EQ(rt::GetSetting(App, QStringLiteral("Settings"), QStringLiteral("CustomText"), QStringLiteral("dflt")),
+              QString());
+}
+
+TEST(Settings, TextsComeBackAsWritten)
+{
+    FreshConfigHome();
+    const QStringList values = {QStringLiteral("Your own custom text here, See option menu."),
+                                QStringLiteral("a <b>bold</b> \"quoted\" = value; with # and \\"),
+                                QStringLiteral("@at start"), QStringLiteral("  spaced  "),
+                                QStringLiteral("Ünïcödé ✓ 漢字"), QStringLiteral("line1\nline2")};
+    for (int i = 0; i < values.size(); ++i)
+        rt::SaveSetting(App, QStringLiteral("Settings"), QStringLiteral("K%1").arg(i), values[i]);
+    for (int i = 0; i < values.size(); ++i)
+        EXPECT_EQ(rt::GetSetting(App, QStringLiteral("Settings"), QStringLiteral("K%1").arg(i)), values[i]);
+    // Sections keep keys of the same name apart.
+    rt::SaveSetting(App, QStringLiteral("Menu"), QStringLiteral("K0"), QStringLiteral("menu"));
+    EXPECT_EQ(rt::GetSetting(App, QStringLiteral("Settings"), QStringLiteral("K0")), values[0]);
+}
+
+TEST(Settings, LivesUnderTheConfigFolderOfTheMoment)
+{
+    const QString home = FreshConfigHome();
+    rt::SaveSetting(App, QStringLiteral("Settings"), QStringLiteral("MainLeft"), QStringLiteral("1234"));
+    EXPECT_TRUE(QFile::exists(home + QStringLiteral("/Glyphx/Glyphx.ini")));
+    FreshConfigHome();
+    EXPECT_EQ(rt::GetSetting(App, QStringLiteral("Settings"), QStringLiteral("MainLeft"), QStringLiteral("none")),
+              QStringLiteral("none"));
+}
+
+TEST(Settings, AWriteSurvivesTheProcessBeingKilledRightAfterIt)
+{
+    const QString home = FreshConfigHome();
+    QProcess child;
+    child.setProgram(QStringLiteral(SETTINGS_WRITE_AND_DIE));
+    child.setArguments({QStringLiteral("SplitPos"), QStringLiteral("3210")});
+    child.start();
+    ASSERT_TRUE(child.waitForFinished(10000));
+    EXPECT_EQ(child.exitStatus(), QProcess::CrashExit);
+    EXPECT_EQ(rt::GetSetting(App, QStringLiteral("Settings"), QStringLiteral("SplitPos")), QStringLiteral("3210"));
+}
+
+TEST(Settings, AFileOfGarbageReadsWithoutCrashingAndCanBeWrittenAgain)
+{
+    FreshConfigHome();
+    WriteRaw(QByteArray("MainTop=77\n"                 // before any section header
+                        "this line has no equals sign\n"
+                        "\xff\xfe\xc3\x28=\xe2\x28\xa1\n" // invalid UTF-8 on both sides
+                        "[Settings\n"                    // an unclosed header
+                        "MainLeft=12\n"
+                        "[Menu]\n"
+                        "Bold=True\n"
+                        "==\n"));
+    EXPECT_NO_THROW(rt::GetSetting(App, QStringLiteral("Settings"), QStringLiteral("MainLeft"), QStringLiteral("1")));
+    EXPECT_EQ(rt::GetSetting(App, QStringLiteral("Menu"), QStringLiteral("Bold")), QStringLiteral("True"));
+    rt::SaveSetting(App, QStringLiteral("Settings"), QStringLiteral("SplitPos"), QStringLiteral("2600"));
+    EXPECT_EQ(rt::GetSetting(App, QStringLiteral("Settings"), QStringLiteral("SplitPos")), QStringLiteral("2600"));
+    EXPECT_EQ(rt::GetSetting(App, QStringLiteral("Menu"), QStringLiteral("Bold")), QStringLiteral("True"));
+}
+
+TEST(Settings, AnUnquotedListWrittenByHandReadsAsText)
+{
+    FreshConfigHome();
+    WriteRaw("[Settings]\nCustomText=one, two,three\n");
+    EXPECT_EQ(rt::GetSetting(App, QStringLiteral("Settings"), QStringLiteral("CustomText")),
+              QStringLiteral("one, two, three"));
+}
+
+TEST(Settings, AFolderThatCannotBeMadeRaisesAFileAccessError)
+{
+    const QString home = FreshConfigHome();
+    QFile blocker(home + QStringLiteral("/blocker"));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    qputenv("XDG_CONFIG_HOME", (home + QStringLiteral("/blocker/config")).toUtf8());
+    EXPECT_EQ(SaveError(QStringLiteral("MainLeft"), QStringLiteral("1")), rt::errPathFileAccess);
+    EXPECT_EQ(rt::GetSetting(App, QStringLiteral("Settings"), QStringLiteral("MainLeft"), QStringLiteral("d")),
+              QStringLiteral("d"));
+}
+
+// Makes the store's file and folder unwritable, for root too (where chattr can), and undoes it.
+class ReadOnlyStore : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        FreshConfigHome();
+        rt::SaveSetting(App, QStringLiteral("Settings"), QStringLiteral("MainLeft"), QStringLiteral("1111"));
+        m_file = rt::SettingsFilePath(App);
+        m_folder = QFileInfo(m_file).absolutePath();
+        QFile::setPermissions(m_file, QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther);
+        QFile::setPermissions(m_folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+        if (::geteuid() == 0) {
+            m_immutable = QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("+i"), m_file, m_folder}) == 0;
+            if (!m_immutable)
+                GTEST_SKIP() << "root ignores permissions and chattr is not available here";
+        }
+    }
+    void TearDown() override
+    {
+        if (m_immutable)
+            QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("-i"), m_file, m_folder});
+        QFile::setPermissions(m_folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        QFile::setPermissions(m_file, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    }
+    QString m_file, m_folder;
+    bool m_immutable = false;
+};
+
+TEST_F(ReadOnlyStore, AWriteFailsWithAFileAccessErrorAndKeepsTheOldValue)
+{
+    EXPECT_EQ(SaveError(QStringLiteral("MainLeft"), QStringLiteral("2222")), rt::errPathFileAccess);
+    EXPECT_EQ(SaveError(QStringLiteral("NewKey"), QStringLiteral("x")), rt::errPathFileAccess);
+    // The failed writes are not left behind in memory either.
+    EXPECT_EQ(rt::GetSetting(App, QStringLiteral("Settings"), QStringLiteral("MainLeft")), QStringLiteral("1111"));
+    EXPECT_EQ(rt::GetSetting(App, QStringLiteral("Settings"), QStringLiteral("NewKey"), QStringLiteral("absent")),
+              QStringLiteral("absent"));
+}
+
+} // namespace

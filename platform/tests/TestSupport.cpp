@@ -1,0 +1,45 @@
+#include "TestSupport.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <QThread>
+
+namespace testing_support {
+
+ScriptedMsgBox::ScriptedMsgBox() { rt::SetMsgBoxPresenter(this); }
+ScriptedMsgBox::~ScriptedMsgBox() { rt::SetMsgBoxPresenter(nullptr); }
+
+std::int32_t ScriptedMsgBox::Present(const QString& prompt, std::int32_t style, const QString& title)
+{
+    shown.push_back({prompt, style, title});
+    return rt::vbOK;
+}
+
+QString TestRoot()
+{
+    static QTemporaryDir root(QDir::tempPath() + QStringLiteral("/glyphary-test-XXXXXX"));
+    return root.path();
+}
+
+QString FreshConfigHome()
+{
+    static int n = 0;
+    const QString dir = TestRoot() + QStringLiteral("/config-%1").arg(++n);
+    QDir().mkpath(dir);
+    qputenv("XDG_CONFIG_HOME", dir.toUtf8());
+    return dir;
+}
+
+void Pump(int milliseconds)
+{
+    QElapsedTimer t;
+    t.start();
+    do {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        QThread::msleep(1);
+    } while (t.elapsed() < milliseconds);
+}
+
+} // namespace testing_support

@@ -1,0 +1,92 @@
+#include "TestSupport.h"
+#include "runtime/ErrObject.h"
+#include "ui/Form.h"
+#include "ui/WebBrowser.h"
+
+#include <QApplication>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QSignalSpy>
+#include <QUrl>
+#include <QWebEnginePage>
+#include <QWebEngineSettings>
+#include <QWebEngineView>
+#include <gtest/gtest.h>
+
+namespace {
+
+class Browser : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        form = std::make_unique<ui::Form>(QStringLiteral("f"));
+        web = form->Add(std::make_unique<ui::WebBrowser>(QStringLiteral("web"), form->Client()));
+        web->Move(0, 0, 6000, 4000);
+        form->Load();
+        form->Show();
+    }
+    void TearDown() override { form->Unload(); }
+
+    // Loads a page and waits for it.
+    bool Load(const QString& html)
+    {
+        QSignalSpy done(web->View(), &QWebEngineView::loadFinished);
+        web->View()->setHtml(html);
+        return done.wait(20000);
+    }
+
+    std::unique_ptr<ui::Form> form;
+    ui::WebBrowser* web = nullptr;
+};
+
+TEST_F(Browser, TakesTheSixOptionsByDispatchIdAndRefusesOthers)
+{
+    const std::int32_t ids[] = {ui::DISPID_ADDRESSBAR, ui::DISPID_MENUBAR, ui::DISPID_REGISTERASBROWSER,
+                                ui::DISPID_REGISTERASDROPTARGET, ui::DISPID_SILENT, ui::DISPID_STATUSBAR};
+    EXPECT_EQ(ids[0], 555);
+    EXPECT_EQ(ids[1], 406);
+    EXPECT_EQ(ids[2], 552);
+    EXPECT_EQ(ids[3], 553);
+    EXPECT_EQ(ids[4], 551);
+    EXPECT_EQ(ids[5], 403);
+    for (std::int32_t id : ids) {
+        web->SetProperty(id, false);
+        EXPECT_FALSE(web->GetProperty(id).toBool()) << id;
+        web->SetProperty(id, true);
+        EXPECT_TRUE(web->GetProperty(id).toBool()) << id;
+    }
+    try {
+        web->SetProperty(999, true);
+        ADD_FAILURE() << "no error";
+    } catch (const rt::RuntimeError& e) {
+        EXPECT_EQ(e.Number(), rt::errNotSupported);
+    }
+}
+
+TEST_F(Browser, PageScriptsNeverRun)
+{
+    EXPECT_FALSE(web->View()->page()->settings()->testAttribute(QWebEngineSettings::JavascriptEnabled));
+    ASSERT_TRUE(Load(QStringLiteral("<html><head><title>static</title></head><body>"
+                                    "<script>document.title = 'script ran';</script>"
+                                    "<img src='missing.png' onerror=\"document.title = 'handler ran'\"></body></html>")));
+    testing_support::Pump(200);
+    EXPECT_EQ(web->View()->title(), QStringLiteral("static"));
+}
+
+TEST_F(Browser, RefusesDropsWhenNotADropTarget)
+{
+    web->SetProperty(ui::DISPID_REGISTERASDROPTARGET, false);
+    ASSERT_TRUE(Load(QStringLiteral("<p>drop here</p>")));
+    QMimeData data;
+    data.setUrls({QUrl(QStringLiteral("file:///etc/hostname"))});
+    QWidget* target = web->View()->focusProxy() ? web->View()->focusProxy() : web->View();
+    QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &enter);
+    EXPECT_FALSE(enter.isAccepted());
+    QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &drop);
+    testing_support::Pump(300);
+    EXPECT_NE(web->View()->url().toString(), QStringLiteral("file:///etc/hostname"));
+}
+
+} // namespace

@@ -1,0 +1,53 @@
+#pragma once
+// The common part of every control on a window: its name, place and size in twips relative to the
+// window's client area, visibility and tooltip. A control wraps one Qt widget, which its window
+// owns; the wrapper never outlives the window that holds it.
+#include "Twips.h"
+
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+namespace ui {
+
+// Docking of a control to an edge of its window's client area.
+enum class Align { None, Top, Bottom };
+
+class Control {
+public:
+    Control(QString name, QWidget* widget);
+    virtual ~Control() = default;
+    Control(const Control&) = delete;
+    Control& operator=(const Control&) = delete;
+
+    const QString& Name() const { return m_name; }
+    QWidget* Widget() const { return m_widget; }
+
+    double Left() const;
+    double Top() const;
+    double Width() const;
+    double Height() const;
+    // Raises error 380 (invalid property value) for a negative width or height.
+    void Move(double left, double top, double width, double height);
+
+    // The control's own setting, whatever its window's visibility.
+    bool Visible() const;
+    void SetVisible(bool visible);
+
+    QString ToolTipText() const;
+    void SetToolTipText(const QString& text);
+
+    Align Alignment() const { return m_align; }
+
+protected:
+    // Docked controls are kept at their edge of the client area by the window.
+    void SetAlignment(Align align);
+
+private:
+    QString m_name;
+    QPointer<QWidget> m_widget;
+    Align m_align = Align::None;
+    TwipsRect m_place;
+};
+
+} // namespace ui

@@ -1,0 +1,28 @@
+#include "CoolBar.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+
+namespace ui {
+
+CoolBar::CoolBar(const QString& name, QWidget* parent)
+    : Control(name, new QFrame(parent))
+{
+    auto* frame = static_cast<QFrame*>(Widget());
+    frame->setFrameShape(QFrame::StyledPanel);
+    frame->setFrameShadow(QFrame::Raised);
+    auto* layout = new QHBoxLayout(frame);
+    layout->setContentsMargins(2, 1, 2, 1);
+    layout->setSpacing(0);
+    SetAlignment(Align::Top);
+}
+
+void CoolBar::SetBandChild(Control& child)
+{
+    auto* layout = static_cast<QHBoxLayout*>(Widget()->layout());
+    layout->addWidget(child.Widget());
+    layout->addStretch(1);
+    Widget()->resize(Widget()->width(), Widget()->sizeHint().height());
+}
+
+} // namespace ui

@@ -1,0 +1,184 @@
+#include "Form.h"
+
+#include "Control.h"
+#include "FormWindow.h"
+#include "Menu.h"
+#include "Twips.h"
+#include "runtime/ErrObject.h"
+
+#include <QEventLoop>
+#include <QGuiApplication>
+#include <QMenuBar>
+#include <QScreen>
+#include <QWindow>
+
+namespace ui {
+
+Form::Form(QString name)
+    : m_name(std::move(name))
+    , m_window(new FormWindow(*this))
+{
+    m_window->setObjectName(m_name);
+}
+
+Form::~Form()
+{
+    if (m_loaded) {
+        rt::Forms::Remove(this);
+        user::UnregisterWindow(m_hWnd);
+    }
+    if (m_modalLoop)
+        m_modalLoop->quit();
+    m_controls.clear();
+    m_menus.clear();
+    delete m_window;
+}
+
+void Form::Load()
+{
+    if (m_loaded)
+        return;
+    m_loaded = true;
+    rt::Forms::Add(this);
+    m_hWnd = user::RegisterWindow(m_window, [this](user::UINT m, user::WPARAM w, user::LPARAM l) {
+        try {
+            return WindowMessage(m, w, l);
+        } catch (...) {
+            return user::LRESULT{0}; // nothing escapes a window procedure
+        }
+    });
+    Form_Load();
+}
+
+void Form::Show(ShowMode mode, Form* owner)
+{
+    if (!m_loaded)
+        Load();
+    if (owner && owner->Window()) {
+        m_window->winId();
+        owner->Window()->winId();
+        m_window->windowHandle()->setTransientParent(owner->Window()->windowHandle());
+    }
+    if (mode == vbModal) {
+        m_window->setWindowModality(Qt::ApplicationModal);
+        ShowWindow();
+        QEventLoop loop;
+        m_modalLoop = &loop;
+        if (m_loaded)
+            loop.exec();
+        m_modalLoop = nullptr;
+    } else {
+        ShowWindow();
+    }
+}
+
+void Form::ShowWindow()
+{
+    m_window->show();
+    // The frame is known only once the window is on screen: keep the outer size that was asked for.
+    if (m_place.valid && m_window->frameGeometry() != m_place.pixels)
+        Move(m_place.left, m_place.top, m_place.width, m_place.height);
+}
+
+void Form::Unload()
+{
+    if (!m_loaded || m_unloading)
+        return;
+    m_unloading = true;
+    int cancel = 0;
+    try {
+        Form_Unload(cancel);
+    } catch (...) {
+        // An unload always goes ahead.
+    }
+    m_window->hide();
+    rt::Forms::Remove(this);
+    user::UnregisterWindow(m_hWnd);
+    m_hWnd = 0;
+    m_loaded = false;
+    m_unloading = false;
+    if (m_modalLoop)
+        m_modalLoop->quit();
+    if (rt::Forms::Count() == 0)
+        QCoreApplication::quit(); // the process ends with its last window
+}
+
+QString Form::Caption() const { return m_window->windowTitle(); }
+void Form::SetCaption(const QString& caption) { m_window->setWindowTitle(caption); }
+void Form::SetIcon(const QIcon& icon) { m_window->setWindowIcon(icon); }
+
+namespace {
+bool Kept(const TwipsRect& place, const QWidget* w) { return place.valid && place.pixels == w->frameGeometry(); }
+} // namespace
+
+double Form::Left() const { return Kept(m_place, m_window) ? m_place.left : TwipsX(m_window->frameGeometry().x()); }
+double Form::Top() const { return Kept(m_place, m_window) ? m_place.top : TwipsY(m_window->frameGeometry().y()); }
+double Form::Width() const { return Kept(m_place, m_window) ? m_place.width : TwipsX(m_window->frameGeometry().width()); }
+double Form::Height() const { return Kept(m_place, m_window) ? m_place.height : TwipsY(m_window->frameGeometry().height()); }
+
+void Form::Move(double left, double top, double width, double height)
+{
+    if (width < 0 || height < 0)
+        rt::Raise(rt::errInvalidPropertyValue);
+    const QRect frame = m_window->frameGeometry();
+    const QRect inner = m_window->geometry();
+    const int extraW = frame.width() - inner.width();
+    const int extraH = frame.height() - inner.height();
+    m_window->move(PixelsX(left), PixelsY(top));
+    m_window->resize(qMax(1, PixelsX(width) - extraW), qMax(1, PixelsY(height) - extraH));
+    m_window->LayoutFrame();
+    m_place = {left, top, width, height, m_window->frameGeometry(), true};
+}
+
+double Form::ScaleWidth() const { return TwipsX(m_window->width()); }
+double Form::ScaleHeight() const { return TwipsY(qMax(0, m_window->height() - m_window->MenuHeight())); }
+
+WindowStateValue Form::WindowState() const
+{
+    const Qt::WindowStates s = m_window->windowState();
+    if (s & Qt::WindowMinimized)
+        return vbMinimized;
+    if (s & Qt::WindowMaximized)
+        return vbMaximized;
+    return vbNormal;
+}
+
+void Form::SetWindowState(WindowStateValue state)
+{
+    switch (state) {
+    case vbMinimized: m_window->setWindowState(Qt::WindowMinimized); break;
+    case vbMaximized: m_window->setWindowState(Qt::WindowMaximized); break;
+    default: m_window->setWindowState(Qt::WindowNoState); break;
+    }
+}
+
+QWidget* Form::Window() const { return m_window; }
+QWidget* Form::Client() const { return m_window->Client(); }
+QMenuBar* Form::MenuBar() const { return m_window->MenuBar(); }
+
+Menu* Form::AddMenu(const QString& name, const QString& caption)
+{
+    m_menus.push_back(std::make_unique<Menu>(name, caption, m_window->MenuBar()));
+    m_window->MenuBar()->show();
+    m_window->LayoutFrame();
+    return m_menus.back().get();
+}
+
+void Form::AddControl(std::unique_ptr<Control> control) { m_controls.push_back(std::move(control)); }
+
+user::LRESULT Form::WindowMessage(user::UINT, user::WPARAM, user::LPARAM) { return 0; }
+
+void Form::OnResized()
+{
+    if (!m_loaded)
+        return;
+    try {
+        Form_Resize();
+    } catch (...) {
+        // A resize handler reports its own failures; nothing crosses the event.
+    }
+}
+
+void Form::OnCloseRequested() { Unload(); }
+
+} // namespace ui

@@ -1,0 +1,103 @@
+#pragma once
+// A window of the programs. A Form is created with its window and controls hidden; Load() runs its
+// load handler and enters it in the loaded windows; Show() shows it modeless or modal; Unload() runs
+// its unload handler, takes it out of the loaded windows and hides it for good. Geometry is in
+// twips: Left/Top/Width/Height are the outer frame, ScaleWidth/ScaleHeight the client area below
+// the menu bar. Handlers run on the user-interface thread; no exception leaves an event handler.
+#include "runtime/Forms.h"
+#include "Twips.h"
+#include "user/Messages.h"
+
+#include <QIcon>
+#include <QString>
+#include <memory>
+#include <vector>
+
+class QEventLoop;
+class QMenuBar;
+class QWidget;
+
+namespace ui {
+
+class Control;
+class Menu;
+class FormWindow;
+
+enum ShowMode { vbModeless = 0, vbModal = 1 };
+enum WindowStateValue { vbNormal = 0, vbMinimized = 1, vbMaximized = 2 };
+
+class Form : public rt::LoadedWindow {
+public:
+    explicit Form(QString name);
+    ~Form() override;
+    Form(const Form&) = delete;
+    Form& operator=(const Form&) = delete;
+
+    QString Name() const override { return m_name; }
+
+    // Runs Form_Load; an error it raises goes to the caller and the window stays loaded, hidden.
+    void Load();
+    // Shows the window; a modal show returns once the window has been unloaded.
+    void Show(ShowMode mode = vbModeless, Form* owner = nullptr);
+    // Runs Form_Unload (which cannot cancel here) and removes the window. Errors stay inside.
+    void Unload() override;
+    bool IsLoaded() const { return m_loaded; }
+
+    QString Caption() const;
+    void SetCaption(const QString& caption);
+    void SetIcon(const QIcon& icon);
+
+    double Left() const;
+    double Top() const;
+    double Width() const;
+    double Height() const;
+    void Move(double left, double top, double width, double height);
+    double ScaleWidth() const;
+    double ScaleHeight() const;
+
+    WindowStateValue WindowState() const;
+    void SetWindowState(WindowStateValue state);
+
+    user::HWND hWnd() const { return m_hWnd; }
+
+    QWidget* Window() const;
+    QWidget* Client() const;
+    QMenuBar* MenuBar() const;
+
+    // Adds a top-level menu to the menu bar; the form owns it.
+    Menu* AddMenu(const QString& name, const QString& caption);
+    // Takes ownership of a control created on Client().
+    template <class C>
+    C* Add(std::unique_ptr<C> control)
+    {
+        C* raw = control.get();
+        AddControl(std::move(control));
+        return raw;
+    }
+
+protected:
+    virtual void Form_Load() {}
+    virtual void Form_Unload(int& cancel) { (void)cancel; }
+    virtual void Form_Resize() {}
+    // A message that reached the end of the window's procedure chain.
+    virtual user::LRESULT WindowMessage(user::UINT uMsg, user::WPARAM wParam, user::LPARAM lParam);
+
+private:
+    friend class FormWindow;
+    void AddControl(std::unique_ptr<Control> control);
+    void OnResized();
+    void OnCloseRequested();
+    void ShowWindow();
+
+    QString m_name;
+    FormWindow* m_window;
+    std::vector<std::unique_ptr<Menu>> m_menus;
+    std::vector<std::unique_ptr<Control>> m_controls;
+    user::HWND m_hWnd = 0;
+    bool m_loaded = false;
+    bool m_unloading = false;
+    QEventLoop* m_modalLoop = nullptr;
+    TwipsRect m_place;
+};
+
+} // namespace ui

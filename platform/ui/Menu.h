@@ -1,0 +1,60 @@
+#pragma once
+// Menus: a top-level menu of a window's menu bar and the items under it. An item's check is its
+// own state: choosing an item does not change its check, its Click handler does.
+#include <QString>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class QAction;
+class QMenu;
+class QMenuBar;
+
+namespace ui {
+
+class MenuItem {
+public:
+    // A caption of "-" makes a separator.
+    MenuItem(QString name, const QString& caption, QMenu* menu);
+    MenuItem(const MenuItem&) = delete;
+    MenuItem& operator=(const MenuItem&) = delete;
+
+    const QString& Name() const { return m_name; }
+    QString Caption() const;
+    bool Checked() const { return m_checked; }
+    void SetChecked(bool checked);
+    bool Enabled() const;
+    void SetEnabled(bool enabled);
+    bool Visible() const;
+    void SetVisible(bool visible);
+    bool IsSeparator() const;
+
+    QAction* Action() const { return m_action; }
+    // Runs when the user chooses the item (or a test triggers its action).
+    std::function<void()> Click;
+
+private:
+    QString m_name;
+    QAction* m_action;
+    bool m_checked = false;
+};
+
+class Menu {
+public:
+    Menu(QString name, const QString& caption, QMenuBar* bar);
+    Menu(const Menu&) = delete;
+    Menu& operator=(const Menu&) = delete;
+
+    const QString& Name() const { return m_name; }
+    QString Caption() const;
+    MenuItem* AddItem(const QString& name, const QString& caption);
+    const std::vector<std::unique_ptr<MenuItem>>& Items() const { return m_items; }
+    QMenu* Popup() const { return m_menu; }
+
+private:
+    QString m_name;
+    QMenu* m_menu;
+    std::vector<std::unique_ptr<MenuItem>> m_items;
+};
+
+} // namespace ui

@@ -1,0 +1,23 @@
+#include "PictureBox.h"
+
+#include <QPalette>
+#include <QWidget>
+
+namespace ui {
+
+PictureBox::PictureBox(const QString& name, QWidget* parent)
+    : Control(name, new QWidget(parent))
+{
+    Widget()->setAutoFillBackground(true);
+}
+
+QColor PictureBox::BackColor() const { return Widget()->palette().color(QPalette::Window); }
+
+void PictureBox::SetBackColor(const QColor& color)
+{
+    QPalette p = Widget()->palette();
+    p.setColor(QPalette::Window, color);
+    Widget()->setPalette(p);
+}
+
+} // namespace ui

@@ -1,0 +1,68 @@
+#include "StatusBar.h"
+
+#include "Twips.h"
+#include "runtime/ErrObject.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+
+namespace ui {
+
+Panel::Panel(QString key, QLabel* label)
+    : m_key(std::move(key))
+    , m_label(label)
+{
+}
+
+QString Panel::Text() const { return m_label->text(); }
+void Panel::SetText(const QString& text) { m_label->setText(text); }
+QString Panel::ToolTipText() const { return m_label->toolTip(); }
+double Panel::Width() const { return TwipsX(m_label->width()); }
+
+StatusBar::StatusBar(const QString& name, QWidget* parent)
+    : Control(name, new QWidget(parent))
+{
+    auto* layout = new QHBoxLayout(Widget());
+    layout->setContentsMargins(1, 2, 1, 1);
+    layout->setSpacing(2);
+    Widget()->resize(Widget()->width(), PixelsY(375)); // the classic status bar height
+    SetAlignment(Align::Bottom);
+}
+
+Panel* StatusBar::AddPanel(const QString& key, double widthTwips, const QString& toolTip)
+{
+    auto* label = new QLabel(Widget());
+    label->setFrameShape(QFrame::Panel);
+    label->setFrameShadow(QFrame::Sunken);
+    label->setTextFormat(Qt::PlainText);
+    label->setToolTip(toolTip);
+    label->setObjectName(key.isEmpty() ? QStringLiteral("panel%1").arg(m_panels.size() + 1) : key);
+    label->setAccessibleName(key.isEmpty() ? Name() : key);
+    auto* layout = static_cast<QHBoxLayout*>(Widget()->layout());
+    if (widthTwips > 0) {
+        label->setFixedWidth(PixelsX(widthTwips));
+        layout->addWidget(label, 0);
+    } else {
+        label->setMinimumWidth(0);
+        layout->addWidget(label, 1);
+    }
+    m_panels.push_back(std::make_unique<Panel>(key, label));
+    return m_panels.back().get();
+}
+
+Panel& StatusBar::Panels(std::int32_t index) const
+{
+    if (index < 1 || index > PanelCount())
+        rt::Raise(rt::errElementNotFound);
+    return *m_panels[static_cast<std::size_t>(index - 1)];
+}
+
+Panel& StatusBar::Panels(const QString& key) const
+{
+    for (const auto& p : m_panels)
+        if (!key.isEmpty() && p->Key() == key)
+            return *p;
+    rt::Raise(rt::errElementNotFound);
+}
+
+} // namespace ui
