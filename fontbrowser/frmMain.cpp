@@ -1,0 +1,216 @@
+#include "frmMain.h"
+
+#include "Icons.h"
+#include "clsSettings.h"
+#include "runtime/Conversions.h"
+#include "runtime/Forms.h"
+#include "runtime/Settings.h"
+
+#include <QColor>
+#include <array>
+
+namespace {
+
+const QString SectionSettings = QStringLiteral("Settings");
+const QString SectionMenu = QStringLiteral("Menu");
+
+// The four styles, in the order every step visits them; each word is its button key, panel key,
+// panel text and settings key alike.
+const std::array<QString, 4> StyleKeys = {QStringLiteral("Bold"), QStringLiteral("Italic"),
+                                          QStringLiteral("Underline"), QStringLiteral("Strikethrough")};
+
+QString Setting(const QString& section, const QString& key, const QString& strDefault)
+{
+    return rt::GetSetting(SettingsAppName, section, key, strDefault);
+}
+
+void SaveSetting(const QString& section, const QString& key, const QString& value)
+{
+    rt::SaveSetting(SettingsAppName, section, key, value);
+}
+
+// Runs one unload step; a step that fails is skipped and nothing is reported.
+template <class Step>
+void IgnoringErrors(Step step)
+{
+    try {
+        step();
+    } catch (...) {
+    }
+}
+
+} // namespace
+
+frmMain::frmMain()
+    : ui::Form(QStringLiteral("frmMain"))
+    , dlgCommon(QStringLiteral("dlgCommon"))
+    , tmrUpdate(QStringLiteral("tmrUpdate"))
+    , imgTree(QStringLiteral("imgTree"), QSize(16, 16))
+    , imgToolbar(QStringLiteral("imgToolbar"), QSize(16, 16))
+{
+    SetCaption(QStringLiteral("Orvane Glyphary"));
+    SetIcon(Icons::Window());
+    CreateMenus();
+    CreateControls();
+}
+
+void frmMain::CreateMenus()
+{
+    mnuFile = AddMenu(QStringLiteral("mnuFile"), QStringLiteral("&File"));
+    mnuFileTest = mnuFile->AddItem(QStringLiteral("mnuFileTest"), QStringLiteral("&Test Font"));
+    mnuFileSplit1 = mnuFile->AddItem(QStringLiteral("mnuFileSplit1"), QStringLiteral("-"));
+    mnuFilePrint = mnuFile->AddItem(QStringLiteral("mnuFilePrint"), QStringLiteral("&Print"));
+    mnuFileSplit2 = mnuFile->AddItem(QStringLiteral("mnuFileSplit2"), QStringLiteral("-"));
+    mnuFileClose = mnuFile->AddItem(QStringLiteral("mnuFileClose"), QStringLiteral("E&xit"));
+
+    mnuView = AddMenu(QStringLiteral("mnuView"), QStringLiteral("&View"));
+    mnuViewBold = mnuView->AddItem(QStringLiteral("mnuViewBold"), QStringLiteral("&Bold"));
+    mnuViewItalic = mnuView->AddItem(QStringLiteral("mnuViewItalic"), QStringLiteral("&Italic"));
+    mnuViewUnderline = mnuView->AddItem(QStringLiteral("mnuViewUnderline"), QStringLiteral("&Underline"));
+    mnuViewStrikethrough = mnuView->AddItem(QStringLiteral("mnuViewStrikethrough"), QStringLiteral("&Strikethrough"));
+    mnuViewSplit = mnuView->AddItem(QStringLiteral("mnuViewSplit"), QStringLiteral("-"));
+    mnuViewToolbar = mnuView->AddItem(QStringLiteral("mnuViewToolbar"), QStringLiteral("&Toolbar"));
+    mnuViewStatusBar = mnuView->AddItem(QStringLiteral("mnuViewStatusBar"), QStringLiteral("St&atus Bar"));
+    for (ui::MenuItem* style : {mnuViewBold, mnuViewItalic, mnuViewUnderline, mnuViewStrikethrough})
+        style->SetChecked(false);
+    mnuViewToolbar->SetChecked(true);
+    mnuViewStatusBar->SetChecked(true);
+
+    mnuTools = AddMenu(QStringLiteral("mnuTools"), QStringLiteral("&Tools"));
+    mnuToolsOptions = mnuTools->AddItem(QStringLiteral("mnuToolsOptions"), QStringLiteral("&Options"));
+
+    mnuHelp = AddMenu(QStringLiteral("mnuHelp"), QStringLiteral("&Help"));
+    mnuHelpContents = mnuHelp->AddItem(QStringLiteral("mnuHelpContents"), QStringLiteral("&Contents"));
+    mnuHelpSplit1 = mnuHelp->AddItem(QStringLiteral("mnuHelpSplit1"), QStringLiteral("-"));
+    mnuHelpUpgrade = mnuHelp->AddItem(QStringLiteral("mnuHelpUpgrade"), QStringLiteral("Check For Upgrade"));
+    mnuHelpSplit2 = mnuHelp->AddItem(QStringLiteral("mnuHelpSplit2"), QStringLiteral("-"));
+    mnuHelpAbout = mnuHelp->AddItem(QStringLiteral("mnuHelpAbout"), QStringLiteral("&About Glyphary..."));
+
+    mnuFileClose->Click = [this] { mnuFileClose_Click(); };
+}
+
+void frmMain::CreateControls()
+{
+    QWidget* client = Client();
+
+    dlgCommon.DialogTitle = QStringLiteral("Select Font To View");
+    tmrUpdate.SetEnabled(false);
+    tmrUpdate.SetInterval(100);
+
+    picSplitter = Add(std::make_unique<ui::PictureBox>(QStringLiteral("picSplitter"), client));
+    picSplitter->SetBackColor(QColor(128, 128, 128));
+    picSplitter->SetVisible(false);
+
+    for (const QString& key : {QStringLiteral("Bold"), QStringLiteral("Italic"), QStringLiteral("Underline"),
+                               QStringLiteral("Strikethrough")})
+        imgToolbar.Add(key, Icons::Toolbar(key));
+    for (const QString& key : {QStringLiteral("Screen"), QStringLiteral("Printer"), QStringLiteral("Raster"),
+                               QStringLiteral("TrueType"), QStringLiteral("Vector")})
+        imgTree.Add(key, Icons::Tree(key));
+
+    cbTools = Add(std::make_unique<ui::CoolBar>(QStringLiteral("cbTools"), client));
+    tbTools = Add(std::make_unique<ui::Toolbar>(QStringLiteral("tbTools"), cbTools->Band()));
+    tbTools->SetImageList(&imgToolbar);
+    tbTools->AddButton(QStringLiteral("Bold"), QStringLiteral("Bold"), QStringLiteral("Display Selected Font In Bold Text"), ui::tbrCheck);
+    tbTools->AddButton(QStringLiteral("Italic"), QStringLiteral("Italic"), QStringLiteral("Display Selected Font In Italic Text"), ui::tbrCheck);
+    tbTools->AddButton(QStringLiteral("Underline"), QStringLiteral("Underline"), QStringLiteral("Display Selected Font In Underlined Text"), ui::tbrCheck);
+    tbTools->AddButton(QStringLiteral("Strikethrough"), QStringLiteral("Strikethrough"), QStringLiteral("Display Selected Font In Strikethrough Text"), ui::tbrCheck);
+    cbTools->SetBandChild(*tbTools);
+
+    sbStatus = Add(std::make_unique<ui::StatusBar>(QStringLiteral("sbStatus"), client));
+    sbStatus->AddPanel(QString(), 0, QString());
+    sbStatus->AddPanel(QStringLiteral("Bold"), 500, QStringLiteral("Displays the status of the bold setting."));
+    sbStatus->AddPanel(QStringLiteral("Italic"), 520, QStringLiteral("Displays the status of the italic setting."));
+    sbStatus->AddPanel(QStringLiteral("Underline"), 860, QStringLiteral("Displays the status of the underline setting."));
+    sbStatus->AddPanel(QStringLiteral("Strikethrough"), 1130, QStringLiteral("Displays the status of the strikethrough setting."));
+
+    tvFontTree = Add(std::make_unique<ui::TreeView>(QStringLiteral("tvFontTree"), client));
+    tvFontTree->SetImageList(&imgTree);
+
+    webDisplay = Add(std::make_unique<ui::WebBrowser>(QStringLiteral("webDisplay"), client));
+
+    lblFontTest = Add(std::make_unique<ui::Label>(QStringLiteral("lblFontTest"), client));
+    lblFontTest->SetCaption(QStringLiteral("Test if font can be displayed. Not visible at run time"));
+    lblFontTest->SetVisible(false);
+
+    imgSplitter = Add(std::make_unique<ui::ImageControl>(QStringLiteral("imgSplitter"), client));
+    imgSplitter->SetMousePointer(ui::vbSizeWE);
+
+    // Design-time places for the default window and splitter; the layout replaces them at load.
+    Move(1000, 1000, 6500, 6500);
+    const double top = cbTools->Height();
+    const double height = ScaleHeight() - top - sbStatus->Height();
+    tvFontTree->Move(0, top, 2500, height);
+    imgSplitter->Move(2500, top, 45, height);
+    webDisplay->Move(2545, top, ScaleWidth() - 2545, height);
+}
+
+void frmMain::Form_Load()
+{
+    // 1. The preview browser: no bars, not a browser or drop target, and silent.
+    webDisplay->SetProperty(ui::DISPID_ADDRESSBAR, false);
+    webDisplay->SetProperty(ui::DISPID_MENUBAR, false);
+    webDisplay->SetProperty(ui::DISPID_REGISTERASBROWSER, false);
+    webDisplay->SetProperty(ui::DISPID_REGISTERASDROPTARGET, false);
+    webDisplay->SetProperty(ui::DISPID_SILENT, true);
+    webDisplay->SetProperty(ui::DISPID_STATUSBAR, false);
+
+    // 2 to 4. The window-size limits go here, once the subclassing library is in.
+
+    // 5. The saved geometry, applied as read, in one move.
+    Move(rt::CLng(Setting(SectionSettings, QStringLiteral("MainLeft"), QStringLiteral("1000"))),
+         rt::CLng(Setting(SectionSettings, QStringLiteral("MainTop"), QStringLiteral("1000"))),
+         rt::CLng(Setting(SectionSettings, QStringLiteral("MainWidth"), QStringLiteral("6500"))),
+         rt::CLng(Setting(SectionSettings, QStringLiteral("MainHeight"), QStringLiteral("6500"))));
+    SetWindowState(ui::vbNormal);
+
+    // 6. The style checks.
+    mnuViewBold->SetChecked(rt::CBool(Setting(SectionMenu, QStringLiteral("Bold"), QStringLiteral("False"))));
+    mnuViewItalic->SetChecked(rt::CBool(Setting(SectionMenu, QStringLiteral("Italic"), QStringLiteral("False"))));
+    mnuViewUnderline->SetChecked(rt::CBool(Setting(SectionMenu, QStringLiteral("Underline"), QStringLiteral("False"))));
+    mnuViewStrikethrough->SetChecked(rt::CBool(Setting(SectionMenu, QStringLiteral("Strikethrough"), QStringLiteral("False"))));
+
+    // 7. The toolbar buttons follow the checks; the status panels stay empty until a style is switched.
+    const std::array<ui::MenuItem*, 4> checks = {mnuViewBold, mnuViewItalic, mnuViewUnderline, mnuViewStrikethrough};
+    for (std::size_t i = 0; i < checks.size(); ++i)
+        tbTools->Button(StyleKeys[i]).SetValue(checks[i]->Checked() ? 1 : 0);
+
+    // 8. The layout for the saved splitter position goes here.
+
+    // 9. Blanking the preview goes here.
+
+    // 10. The browser's subclassing object goes here.
+}
+
+void frmMain::Form_Unload(int& cancel)
+{
+    (void)cancel; // never set: the unload always goes ahead
+
+    // 1. The style checks.
+    const std::array<ui::MenuItem*, 4> checks = {mnuViewBold, mnuViewItalic, mnuViewUnderline, mnuViewStrikethrough};
+    for (std::size_t i = 0; i < checks.size(); ++i)
+        IgnoringErrors([&] { SaveSetting(SectionMenu, StyleKeys[i], rt::CStr(checks[i]->Checked())); });
+
+    // 2. The geometry, only in the normal state, so that the last normal geometry survives.
+    IgnoringErrors([&] {
+        if (WindowState() != ui::vbNormal)
+            return;
+        IgnoringErrors([&] { SaveSetting(SectionSettings, QStringLiteral("MainLeft"), rt::NumberText(Left())); });
+        IgnoringErrors([&] { SaveSetting(SectionSettings, QStringLiteral("MainTop"), rt::NumberText(Top())); });
+        IgnoringErrors([&] { SaveSetting(SectionSettings, QStringLiteral("MainWidth"), rt::NumberText(Width())); });
+        IgnoringErrors([&] { SaveSetting(SectionSettings, QStringLiteral("MainHeight"), rt::NumberText(Height())); });
+    });
+
+    // 3. The splitter position, whatever the state.
+    IgnoringErrors([&] { SaveSetting(SectionSettings, QStringLiteral("SplitPos"), rt::NumberText(imgSplitter->Left())); });
+
+    // 4. Every other loaded window, the most recently loaded first, down to the first one.
+    for (std::int32_t i = rt::Forms::Count(); i >= 2; --i)
+        IgnoringErrors([&] {
+            rt::LoadedWindow& w = rt::Forms::Item(i);
+            if (&w != this)
+                w.Unload();
+        });
+}
+
+void frmMain::mnuFileClose_Click() { Unload(); }

@@ -1,0 +1,68 @@
+#pragma once
+// The main window: the font tree on the left, the preview on the right, the splitter between them,
+// the cool bar with the style toolbar on top and the status bar at the bottom.
+#include "ui/CommonDialog.h"
+#include "ui/CoolBar.h"
+#include "ui/Form.h"
+#include "ui/ImageControl.h"
+#include "ui/ImageList.h"
+#include "ui/Label.h"
+#include "ui/Menu.h"
+#include "ui/PictureBox.h"
+#include "ui/StatusBar.h"
+#include "ui/Timer.h"
+#include "ui/Toolbar.h"
+#include "ui/TreeView.h"
+#include "ui/WebBrowser.h"
+
+class frmMain : public ui::Form {
+public:
+    frmMain();
+
+    // Controls, in the order the window holds them.
+    ui::CommonDialog dlgCommon;
+    ui::Timer tmrUpdate;
+    ui::PictureBox* picSplitter;
+    ui::CoolBar* cbTools;
+    ui::Toolbar* tbTools;
+    ui::StatusBar* sbStatus;
+    ui::ImageList imgTree;
+    ui::ImageList imgToolbar;
+    ui::TreeView* tvFontTree;
+    ui::WebBrowser* webDisplay;
+    ui::Label* lblFontTest;
+    ui::ImageControl* imgSplitter;
+
+    ui::Menu* mnuFile;
+    ui::MenuItem* mnuFileTest;
+    ui::MenuItem* mnuFileSplit1;
+    ui::MenuItem* mnuFilePrint;
+    ui::MenuItem* mnuFileSplit2;
+    ui::MenuItem* mnuFileClose;
+    ui::Menu* mnuView;
+    ui::MenuItem* mnuViewBold;
+    ui::MenuItem* mnuViewItalic;
+    ui::MenuItem* mnuViewUnderline;
+    ui::MenuItem* mnuViewStrikethrough;
+    ui::MenuItem* mnuViewSplit;
+    ui::MenuItem* mnuViewToolbar;
+    ui::MenuItem* mnuViewStatusBar;
+    ui::Menu* mnuTools;
+    ui::MenuItem* mnuToolsOptions;
+    ui::Menu* mnuHelp;
+    ui::MenuItem* mnuHelpContents;
+    ui::MenuItem* mnuHelpSplit1;
+    ui::MenuItem* mnuHelpUpgrade;
+    ui::MenuItem* mnuHelpSplit2;
+    ui::MenuItem* mnuHelpAbout;
+
+    void mnuFileClose_Click();
+
+protected:
+    void Form_Load() override;
+    void Form_Unload(int& cancel) override;
+
+private:
+    void CreateMenus();
+    void CreateControls();
+};

@@ -1,0 +1,50 @@
+#pragma once
+// Starts the program's main window as Main does, over a fresh settings store, with message boxes
+// recorded instead of shown.
+#include "TestSupport.h"
+#include "frmMain.h"
+#include "modMain.h"
+#include "runtime/Forms.h"
+#include "runtime/Settings.h"
+
+#include <gtest/gtest.h>
+#include <memory>
+
+class MainWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        configHome = testing_support::FreshConfigHome();
+        boxes = std::make_unique<testing_support::ScriptedMsgBox>();
+    }
+    void TearDown() override
+    {
+        if (frmMain* f = modMain::MainForm())
+            f->Unload();
+        modMain::ReleaseMainForm();
+        boxes.reset();
+        ASSERT_EQ(rt::Forms::Count(), 0) << "a test left a window loaded";
+    }
+
+    static void Store(const char* section, const char* key, const QString& value)
+    {
+        rt::SaveSetting(QStringLiteral("Glyphx"), QString::fromUtf8(section), QString::fromUtf8(key), value);
+    }
+    static QString Stored(const char* section, const char* key)
+    {
+        return rt::GetSetting(QStringLiteral("Glyphx"), QString::fromUtf8(section), QString::fromUtf8(key),
+                              QStringLiteral("<absent>"));
+    }
+
+    frmMain* Start()
+    {
+        modMain::Main();
+        return modMain::MainForm();
+    }
+
+    QString configHome;
+    std::unique_ptr<testing_support::ScriptedMsgBox> boxes;
+};
+
+inline const QString StartupFailureText = QStringLiteral(
+    "Failed to start Orvane Glyphary.\r\nIf this problem keeps occuring, re-install or download the latest version.");
