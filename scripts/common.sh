@@ -1,0 +1,43 @@
+# Shared by the two set-up commands: Debian packages, then the build. Sourced, not run.
+set -euo pipefail
+
+ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+BUILD="${GLYPHARY_BUILD_DIR:-$ROOT/build}"
+
+# What building, running and testing need on Debian 12.
+PACKAGES=(
+  g++ cmake ninja-build pkg-config
+  qt6-base-dev qt6-webengine-dev libqt6webenginecore6-bin libgl-dev
+  libgtest-dev libgmock-dev
+  xvfb xdotool imagemagick
+  fonts-dejavu-core
+  e2fsprogs
+)
+
+step() { printf '\n==> %s\n' "$*"; }
+
+as_root() {
+  if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
+}
+
+install_packages() {
+  local missing=()
+  for p in "${PACKAGES[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+  done
+  if [ ${#missing[@]} -eq 0 ]; then
+    step "Debian packages: all present"
+    return
+  fi
+  step "Installing ${#missing[@]} Debian packages (this can take several minutes): ${missing[*]}"
+  as_root env DEBIAN_FRONTEND=noninteractive apt-get update -q
+  as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"
+}
+
+build() {
+  local werror="${1:-OFF}"
+  step "Configuring ($BUILD)"
+  cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGLYPHARY_WERROR="$werror" >/dev/null
+  step "Building (progress as [done/total])"
+  cmake --build "$BUILD" -- -j"$(nproc)"
+}
