@@ -129,4 +129,29 @@ TEST_F(GlyphxProcess, ShowsItsWindowWithItsMenusAndExitsFromFileExit)
     EXPECT_EQ(rt::GetSetting(app, QStringLiteral("Settings"), QStringLiteral("MainWidth")), QStringLiteral("6500"));
 }
 
+TEST_F(GlyphxProcess, AStartUpFailureShowsItsBoxAndThenEnds)
+{
+    rt::SaveSetting(QStringLiteral("Glyphx"), QStringLiteral("Settings"), QStringLiteral("MainWidth"), QStringLiteral("abc"));
+    glyphx.setProcessEnvironment(env);
+    glyphx.setProgram(QStringLiteral(GLYPHX_EXE));
+    glyphx.start();
+    ASSERT_TRUE(glyphx.waitForStarted(10000));
+
+    QString box;
+    ASSERT_TRUE(WaitFor([&] {
+        box = Xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
+                       QStringLiteral("^Orvane Glyphary$")});
+        return !box.isEmpty();
+    }, 60000)) << "no failure box";
+    EXPECT_EQ(VisibleWindows(), 1) << "the box alone; the main window is never shown";
+    Xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), box.section(QLatin1Char('\n'), 0, 0)});
+    Xdotool({QStringLiteral("key"), QStringLiteral("Return")});
+    ASSERT_TRUE(glyphx.waitForFinished(30000)) << "the program did not end after its failure box";
+    EXPECT_EQ(glyphx.exitCode(), 0);
+    EXPECT_EQ(rt::GetSetting(QStringLiteral("Glyphx"), QStringLiteral("Settings"), QStringLiteral("MainWidth")),
+              QStringLiteral("abc"));
+    EXPECT_EQ(rt::GetSetting(QStringLiteral("Glyphx"), QStringLiteral("Menu"), QStringLiteral("Bold"), QStringLiteral("absent")),
+              QStringLiteral("absent"));
+}
+
 } // namespace
