@@ -73,6 +73,26 @@ protected:
         return condition();
     }
 
+    void StartGlyphx()
+    {
+        glyphx.setProcessEnvironment(env);
+        glyphx.setProgram(QStringLiteral(GLYPHX_EXE));
+        glyphx.start();
+        ASSERT_TRUE(glyphx.waitForStarted(10000));
+    }
+
+    // The first visible window titled "Orvane Glyphary", waiting for it to come; empty if none did.
+    QString WaitForTitledWindow()
+    {
+        QString found;
+        WaitFor([&] {
+            found = Xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
+                             QStringLiteral("^Orvane Glyphary$")});
+            return !found.isEmpty();
+        }, 60000);
+        return found.section(QLatin1Char('\n'), 0, 0);
+    }
+
     int VisibleWindows()
     {
         const QString out = Xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
@@ -87,18 +107,9 @@ protected:
 
 TEST_F(GlyphxProcess, ShowsItsWindowWithItsMenusAndExitsFromFileExit)
 {
-    glyphx.setProcessEnvironment(env);
-    glyphx.setProgram(QStringLiteral(GLYPHX_EXE));
-    glyphx.start();
-    ASSERT_TRUE(glyphx.waitForStarted(10000));
-
-    QString window;
-    ASSERT_TRUE(WaitFor([&] {
-        window = Xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
-                          QStringLiteral("^Orvane Glyphary$")});
-        return !window.isEmpty();
-    }, 60000)) << "no window titled Orvane Glyphary";
-    window = window.section(QLatin1Char('\n'), 0, 0);
+    ASSERT_NO_FATAL_FAILURE(StartGlyphx());
+    const QString window = WaitForTitledWindow();
+    ASSERT_FALSE(window.isEmpty()) << "no window titled Orvane Glyphary";
     EXPECT_EQ(Xdotool({QStringLiteral("getwindowname"), window}), QStringLiteral("Orvane Glyphary"));
     ASSERT_EQ(VisibleWindows(), 1);
 
@@ -132,19 +143,11 @@ TEST_F(GlyphxProcess, ShowsItsWindowWithItsMenusAndExitsFromFileExit)
 TEST_F(GlyphxProcess, AStartUpFailureShowsItsBoxAndThenEnds)
 {
     rt::SaveSetting(QStringLiteral("Glyphx"), QStringLiteral("Settings"), QStringLiteral("MainWidth"), QStringLiteral("abc"));
-    glyphx.setProcessEnvironment(env);
-    glyphx.setProgram(QStringLiteral(GLYPHX_EXE));
-    glyphx.start();
-    ASSERT_TRUE(glyphx.waitForStarted(10000));
-
-    QString box;
-    ASSERT_TRUE(WaitFor([&] {
-        box = Xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
-                       QStringLiteral("^Orvane Glyphary$")});
-        return !box.isEmpty();
-    }, 60000)) << "no failure box";
+    ASSERT_NO_FATAL_FAILURE(StartGlyphx());
+    const QString box = WaitForTitledWindow();
+    ASSERT_FALSE(box.isEmpty()) << "no failure box";
     EXPECT_EQ(VisibleWindows(), 1) << "the box alone; the main window is never shown";
-    Xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), box.section(QLatin1Char('\n'), 0, 0)});
+    Xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), box});
     Xdotool({QStringLiteral("key"), QStringLiteral("Return")});
     ASSERT_TRUE(glyphx.waitForFinished(30000)) << "the program did not end after its failure box";
     EXPECT_EQ(glyphx.exitCode(), 0);

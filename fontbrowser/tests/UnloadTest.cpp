@@ -2,8 +2,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
-#include <unistd.h>
 
 namespace {
 
@@ -107,37 +105,12 @@ TEST_F(MainWindowTest, ExitUnloadsTheMainWindowAndSavesTheSettings)
 }
 
 // A store that cannot be written: every write fails quietly and the unload still completes.
-class UnwritableStore : public MainWindowTest {
-protected:
-    void MakeUnwritable()
-    {
-        file = rt::SettingsFilePath(QStringLiteral("Glyphx"));
-        folder = QFileInfo(file).absolutePath();
-        QFile::setPermissions(file, QFileDevice::ReadOwner);
-        QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
-        if (::geteuid() == 0)
-            immutable = QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("+i"), file, folder}) == 0;
-    }
-    void TearDown() override
-    {
-        if (immutable)
-            QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("-i"), file, folder});
-        if (!file.isEmpty()) {
-            QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-            QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-        }
-        MainWindowTest::TearDown();
-    }
-    QString file, folder;
-    bool immutable = false;
-};
-
-TEST_F(UnwritableStore, ReadOnlyFileAndFolder)
+TEST_F(MainWindowTest, AReadOnlySettingsFileAndFolderFailQuietlyAtUnload)
 {
     Store("Menu", "Bold", QStringLiteral("False"));
     Store("Settings", "MainLeft", QStringLiteral("1000"));
-    MakeUnwritable();
-    if (::geteuid() == 0 && !immutable)
+    testing_support::Unwritable locked(rt::SettingsFilePath(QStringLiteral("Glyphx")));
+    if (!locked.Active())
         GTEST_SKIP() << "root ignores permissions and chattr is not available here";
     frmMain* f = Start();
     ASSERT_NE(f, nullptr);
@@ -153,7 +126,7 @@ TEST_F(UnwritableStore, ReadOnlyFileAndFolder)
     EXPECT_EQ(Stored("Settings", "MainLeft"), QStringLiteral("1000"));
 }
 
-TEST_F(UnwritableStore, AFolderThatCannotBeCreated)
+TEST_F(MainWindowTest, ASettingsFolderThatCannotBeCreatedFailsQuietlyAtUnload)
 {
     QFile blocker(configHome + QStringLiteral("/blocked"));
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));

@@ -6,7 +6,6 @@
 #include <QFile>
 #include <QProcess>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 namespace {
 
@@ -119,36 +118,13 @@ TEST(Settings, AFolderThatCannotBeMadeRaisesAFileAccessError)
               QStringLiteral("d"));
 }
 
-// Makes the store's file and folder unwritable, for root too (where chattr can), and undoes it.
-class ReadOnlyStore : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        FreshConfigHome();
-        rt::SaveSetting(App, QStringLiteral("Settings"), QStringLiteral("MainLeft"), QStringLiteral("1111"));
-        m_file = rt::SettingsFilePath(App);
-        m_folder = QFileInfo(m_file).absolutePath();
-        QFile::setPermissions(m_file, QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther);
-        QFile::setPermissions(m_folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
-        if (::geteuid() == 0) {
-            m_immutable = QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("+i"), m_file, m_folder}) == 0;
-            if (!m_immutable)
-                GTEST_SKIP() << "root ignores permissions and chattr is not available here";
-        }
-    }
-    void TearDown() override
-    {
-        if (m_immutable)
-            QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("-i"), m_file, m_folder});
-        QFile::setPermissions(m_folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-        QFile::setPermissions(m_file, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    }
-    QString m_file, m_folder;
-    bool m_immutable = false;
-};
-
-TEST_F(ReadOnlyStore, AWriteFailsWithAFileAccessErrorAndKeepsTheOldValue)
+TEST(Settings, AnUnwritableStoreFailsWithAFileAccessErrorAndKeepsTheOldValue)
 {
+    FreshConfigHome();
+    rt::SaveSetting(App, QStringLiteral("Settings"), QStringLiteral("MainLeft"), QStringLiteral("1111"));
+    testing_support::Unwritable locked(rt::SettingsFilePath(App));
+    if (!locked.Active())
+        GTEST_SKIP() << "root ignores permissions and chattr is not available here";
     EXPECT_EQ(SaveError(QStringLiteral("MainLeft"), QStringLiteral("2222")), rt::errPathFileAccess);
     EXPECT_EQ(SaveError(QStringLiteral("NewKey"), QStringLiteral("x")), rt::errPathFileAccess);
     // The failed writes are not left behind in memory either.

@@ -3,8 +3,11 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
+#include <unistd.h>
 
 namespace testing_support {
 
@@ -15,6 +18,25 @@ std::int32_t ScriptedMsgBox::Present(const QString& prompt, std::int32_t style, 
 {
     shown.push_back({prompt, style, title});
     return rt::vbOK;
+}
+
+Unwritable::Unwritable(const QString& file)
+    : m_file(file)
+    , m_folder(QFileInfo(file).absolutePath())
+{
+    QFile::setPermissions(m_file, QFileDevice::ReadOwner);
+    QFile::setPermissions(m_folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    if (::geteuid() == 0)
+        m_immutable = QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("+i"), m_file, m_folder}) == 0;
+    m_active = ::geteuid() != 0 || m_immutable;
+}
+
+Unwritable::~Unwritable()
+{
+    if (m_immutable)
+        QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("-i"), m_file, m_folder});
+    QFile::setPermissions(m_folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    QFile::setPermissions(m_file, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 }
 
 QString TestRoot()

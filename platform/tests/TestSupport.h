@@ -23,6 +23,22 @@ public:
     std::vector<ShownBox> shown;
 };
 
+// Makes a file and its folder unwritable for as long as it lives, for root too where chattr can
+// (root ignores permissions). Active() tells whether it worked.
+class Unwritable {
+public:
+    explicit Unwritable(const QString& file);
+    ~Unwritable();
+    Unwritable(const Unwritable&) = delete;
+    Unwritable& operator=(const Unwritable&) = delete;
+    bool Active() const { return m_active; }
+
+private:
+    QString m_file, m_folder;
+    bool m_immutable = false;
+    bool m_active = false;
+};
+
 // Points XDG_CONFIG_HOME at a new empty folder and returns it.
 QString FreshConfigHome();
 
