@@ -1,12 +1,23 @@
-# glyphary_add_test(NAME SOURCES ... LIBS ... [ENV var=value ...])
+# glyphary_add_test(NAME SOURCES ... LIBS ... [ENV var=value ...] [FIXTURES name ...])
 # Builds one GoogleTest executable over the shared test main and registers it with CTest.
 # The test main runs every test headless (Qt's offscreen platform) in temporary XDG folders.
+# Every test sees the tests' own fonts only, and no CUPS server unless it asks for the
+# private one (FIXTURES cupsd, which also points CUPS_SERVER at it).
+set(GLYPHARY_TEST_FONTS ${CMAKE_BINARY_DIR}/test-fonts)
+set(GLYPHARY_TEST_CUPS ${CMAKE_BINARY_DIR}/test-cups)
+
 function(glyphary_add_test name)
-  cmake_parse_arguments(T "" "" "SOURCES;LIBS;ENV" ${ARGN})
+  cmake_parse_arguments(T "" "" "SOURCES;LIBS;ENV;FIXTURES" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} glyphary_testmain GTest::gtest GTest::gmock)
+  add_dependencies(${name} fixture_fonts)
   add_test(NAME ${name} COMMAND ${name})
+  set(cups "CUPS_SERVER=${CMAKE_BINARY_DIR}/no-cups-here.sock")
+  if("cupsd" IN_LIST T_FIXTURES)
+    set(cups "CUPS_SERVER=${GLYPHARY_TEST_CUPS}/cups.sock")
+  endif()
   set_tests_properties(${name} PROPERTIES
-    ENVIRONMENT "QTWEBENGINE_CHROMIUM_FLAGS=--disable-gpu;${T_ENV}"
+    ENVIRONMENT "QTWEBENGINE_CHROMIUM_FLAGS=--disable-gpu;FONTCONFIG_FILE=${GLYPHARY_TEST_FONTS}/fonts.conf;GLYPHARY_TEST_FONTS=${GLYPHARY_TEST_FONTS};${cups};${T_ENV}"
+    FIXTURES_REQUIRED "${T_FIXTURES}"
     TIMEOUT 300)
 endfunction()

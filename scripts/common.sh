@@ -8,7 +8,9 @@ BUILD="${GLYPHARY_BUILD_DIR:-$ROOT/build}"
 PACKAGES=(
   g++ cmake ninja-build pkg-config
   qt6-base-dev qt6-webengine-dev libqt6webenginecore6-bin libgl-dev
-  libgtest-dev libgmock-dev
+  libfontconfig-dev libfreetype-dev libcups2-dev
+  libgtest-dev libgmock-dev python3-fonttools
+  cups-daemon cups-client printer-driver-cups-pdf
   xvfb xdotool imagemagick
   fonts-dejavu-core
   e2fsprogs

@@ -89,4 +89,41 @@ TEST_F(Browser, RefusesDropsWhenNotADropTarget)
     EXPECT_NE(web->View()->url().toString(), QStringLiteral("file:///etc/hostname"));
 }
 
+TEST_F(Browser, NavigateToBlankThenTheBodyTakesMarkupInOneAssignment)
+{
+    try {
+        web->Document();
+        ADD_FAILURE() << "a document before any has loaded";
+    } catch (const rt::RuntimeError& e) {
+        EXPECT_EQ(e.Number(), rt::errObjectNotSet);
+    }
+    web->Navigate2(QStringLiteral("about:blank"), ui::navNoHistory | ui::navNoReadFromCache | ui::navNoWriteToCache);
+    EXPECT_EQ(web->LocationURL(), QString()) << "not there until it has loaded";
+    QSignalSpy done(web->View(), &QWebEngineView::loadFinished);
+    ASSERT_TRUE(done.wait(20000));
+    EXPECT_EQ(web->LocationURL(), QStringLiteral("about:blank"));
+    EXPECT_EQ(web->Document().Body().InnerHTML(), QString());
+
+    const QString fragment = QStringLiteral("<p>one</p><p><b>two</b> &amp; <i>three</i><br>four</p>"
+                                            "<p><font face=\"Glyphary Sans\" size=\"7\">Big</font></p>");
+    web->Document().Body().SetInnerHTML(fragment);
+    EXPECT_EQ(web->Document().Body().InnerHTML(), fragment);
+    web->Document().Body().SetInnerHTML(QStringLiteral("<p>replaced</p>"));
+    EXPECT_EQ(web->Document().Body().InnerHTML(), QStringLiteral("<p>replaced</p>"));
+    EXPECT_EQ(web->LocationURL(), QStringLiteral("about:blank")) << "writing the body is no navigation";
+}
+
+TEST_F(Browser, MarkupWrittenIntoTheBodyRunsNoScript)
+{
+    web->Navigate2(QStringLiteral("about:blank"), ui::navNoHistory);
+    QSignalSpy done(web->View(), &QWebEngineView::loadFinished);
+    ASSERT_TRUE(done.wait(20000));
+    web->Document().Body().SetInnerHTML(
+        QStringLiteral("<p id=\"t\">kept</p><img src=\"nowhere.png\" onerror=\"document.getElementById('t').textContent='ran'\">"
+                       "<svg onload=\"document.getElementById('t').textContent='ran'\"></svg>"
+                       "<script>document.getElementById('t').textContent='ran'</script>"));
+    testing_support::Pump(300);
+    EXPECT_TRUE(web->Document().Body().InnerHTML().startsWith(QStringLiteral("<p id=\"t\">kept</p>")));
+}
+
 } // namespace

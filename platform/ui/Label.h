@@ -1,5 +1,6 @@
 #pragma once
-// A text label.
+// A text label. Its font can only be a face the screen offers: naming any other raises
+// error 380 (invalid property value), as does a size outside 1 to 2048 points.
 #include "Control.h"
 
 class QLabel;
@@ -11,6 +12,15 @@ public:
     Label(const QString& name, QWidget* parent);
     QString Caption() const;
     void SetCaption(const QString& caption);
+
+    QString FontName() const;
+    void SetFontName(const QString& faceName);
+    float FontSize() const;
+    void SetFontSize(float points);
+    void SetFontBold(bool bold);
+    void SetFontItalic(bool italic);
+    void SetFontUnderline(bool underline);
+    void SetFontStrikethru(bool strikethru);
 
 private:
     QLabel* m_label;

@@ -1,9 +1,108 @@
 #include "TreeView.h"
 
-#include <QHeaderView>
+#include "ImageList.h"
+#include "runtime/ErrObject.h"
+
+#include <QEvent>
 #include <QTreeWidget>
 
 namespace ui {
+
+namespace {
+
+constexpr std::int32_t errIndexOutOfBounds = 35600;
+
+// Clears the press marker before the tree handles a press, so that a press that changes the
+// selection is told apart from a click on the node already selected.
+class PressWatcher final : public QObject {
+public:
+    PressWatcher(QObject* parent, QTreeWidgetItem*& marker)
+        : QObject(parent)
+        , m_marker(marker)
+    {
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == QEvent::MouseButtonPress || e->type() == QEvent::MouseButtonDblClick)
+            m_marker = nullptr;
+        return false;
+    }
+
+private:
+    QTreeWidgetItem*& m_marker;
+};
+
+} // namespace
+
+Node::Node(TreeView& tree, std::int32_t index, QString key, QTreeWidgetItem* item)
+    : m_tree(tree)
+    , m_index(index)
+    , m_key(std::move(key))
+    , m_item(item)
+{
+}
+
+QString Node::Text() const { return m_item->text(0); }
+void Node::SetText(const QString& text) { m_item->setText(0, text); }
+
+void Node::SetImage(std::int32_t image)
+{
+    if (image == 0) {
+        m_item->setIcon(0, QIcon());
+    } else {
+        if (!m_tree.m_images)
+            rt::Raise(rt::errElementNotFound);
+        m_item->setIcon(0, m_tree.m_images->Item(image));
+    }
+    m_image = image;
+}
+
+std::int32_t Node::Children() const { return m_item->childCount(); }
+
+Node& Node::Child() const
+{
+    if (m_item->childCount() == 0)
+        rt::Raise(rt::errObjectNotSet);
+    return *m_tree.NodeOf(m_item->child(0));
+}
+
+namespace {
+QTreeWidgetItem* Sibling(QTreeWidgetItem* item, int offset, bool last)
+{
+    QTreeWidgetItem* parent = item->parent();
+    QTreeWidget* tree = item->treeWidget();
+    const int count = parent ? parent->childCount() : tree->topLevelItemCount();
+    const int at = parent ? parent->indexOfChild(item) : tree->indexOfTopLevelItem(item);
+    const int want = last ? count - 1 : at + offset;
+    if (want < 0 || want >= count)
+        return nullptr;
+    return parent ? parent->child(want) : tree->topLevelItem(want);
+}
+} // namespace
+
+Node& Node::Next() const
+{
+    QTreeWidgetItem* next = Sibling(m_item, 1, false);
+    if (!next)
+        rt::Raise(rt::errObjectNotSet);
+    return *m_tree.NodeOf(next);
+}
+
+Node& Node::LastSibling() const { return *m_tree.NodeOf(Sibling(m_item, 0, true)); }
+
+Node& Node::Parent() const
+{
+    if (!m_item->parent())
+        rt::Raise(rt::errObjectNotSet);
+    return *m_tree.NodeOf(m_item->parent());
+}
+
+bool Node::HasParent() const { return m_item->parent() != nullptr; }
+
+bool Node::Expanded() const { return m_item->isExpanded(); }
+void Node::SetExpanded(bool expanded) { m_item->setExpanded(expanded); }
 
 TreeView::TreeView(const QString& name, QWidget* parent)
     : Control(name, new QTreeWidget(parent))
@@ -14,6 +113,153 @@ TreeView::TreeView(const QString& name, QWidget* parent)
     m_tree->setSortingEnabled(false);
     m_tree->setIconSize(QSize(16, 16));
     m_tree->setUniformRowHeights(true);
+    m_tree->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_tree->viewport()->installEventFilter(new PressWatcher(m_tree, m_changedByPress));
+
+    QObject::connect(m_tree, &QTreeWidget::currentItemChanged, m_tree, [this](QTreeWidgetItem* current) {
+        if (m_selectingFromCode || !current)
+            return;
+        m_changedByPress = current;
+        if (Node* n = NodeOf(current); n && NodeClick)
+            NodeClick(*n);
+    });
+    QObject::connect(m_tree, &QTreeWidget::itemClicked, m_tree, [this](QTreeWidgetItem* item) {
+        if (item == m_changedByPress) { // already reported when the press selected it
+            m_changedByPress = nullptr;
+            return;
+        }
+        if (Node* n = NodeOf(item); n && NodeClick)
+            NodeClick(*n);
+    });
+    QObject::connect(m_tree, &QTreeWidget::itemCollapsed, m_tree, [this](QTreeWidgetItem* item) {
+        Node* collapsed = NodeOf(item);
+        if (!collapsed)
+            return;
+        // A selection inside the collapsed branch moves up to it, as the user sees it.
+        for (QTreeWidgetItem* s = m_tree->currentItem(); s; s = s->parent())
+            if (s->parent() == item) {
+                SetSelectedItem(*collapsed);
+                break;
+            }
+        if (Collapse)
+            Collapse(*collapsed);
+    });
+}
+
+TreeView::~TreeView() = default;
+
+bool TreeView::Sorted() const { return m_tree->isSortingEnabled(); }
+
+void TreeView::SetSorted(bool sorted)
+{
+    m_tree->setSortingEnabled(sorted);
+    if (sorted)
+        m_tree->sortItems(0, Qt::AscendingOrder);
+}
+
+Node& TreeView::AddNode(const QString& relative, TreeRelationship relationship, const QString& key,
+                        const QString& text, std::int32_t image)
+{
+    if (!key.isEmpty() && m_keys.contains(key))
+        rt::Raise(rt::errKeyNotUnique);
+    Node* rel = nullptr;
+    if (!relative.isEmpty())
+        rel = &Nodes(relative);
+
+    auto* item = new QTreeWidgetItem(QStringList{text});
+    if (!rel) {
+        if (relationship == tvwFirst)
+            m_tree->insertTopLevelItem(0, item);
+        else
+            m_tree->addTopLevelItem(item);
+    } else {
+        QTreeWidgetItem* r = rel->Item();
+        QTreeWidgetItem* parent = r->parent();
+        const auto insertAt = [&](int at) {
+            if (parent)
+                parent->insertChild(at, item);
+            else
+                m_tree->insertTopLevelItem(at, item);
+        };
+        const int at = parent ? parent->indexOfChild(r) : m_tree->indexOfTopLevelItem(r);
+        const int count = parent ? parent->childCount() : m_tree->topLevelItemCount();
+        switch (relationship) {
+        case tvwChild: r->addChild(item); break;
+        case tvwFirst: insertAt(0); break;
+        case tvwLast: insertAt(count); break;
+        case tvwNext: insertAt(at + 1); break;
+        case tvwPrevious: insertAt(at); break;
+        }
+    }
+
+    const auto index = static_cast<std::int32_t>(m_nodes.size() + 1);
+    item->setData(0, Qt::UserRole, index);
+    m_nodes.push_back(std::make_unique<Node>(*this, index, key, item));
+    if (!key.isEmpty())
+        m_keys.insert(key, index);
+    Node& node = *m_nodes.back();
+    try {
+        node.SetImage(image);
+    } catch (...) {
+        // A bad image leaves no half-added node behind.
+        m_keys.remove(key);
+        m_nodes.pop_back();
+        delete item;
+        throw;
+    }
+    return node;
+}
+
+Node& TreeView::Nodes(std::int32_t index) const
+{
+    if (index < 1 || index > NodeCount())
+        rt::Raise(errIndexOutOfBounds, {}, QStringLiteral("Index out of bounds"));
+    return *m_nodes[static_cast<std::size_t>(index - 1)];
+}
+
+Node& TreeView::Nodes(const QString& key) const
+{
+    const auto it = m_keys.constFind(key);
+    if (it == m_keys.constEnd())
+        rt::Raise(rt::errElementNotFound);
+    return Nodes(*it);
+}
+
+void TreeView::ClearNodes()
+{
+    m_selectingFromCode = true;
+    m_tree->clear();
+    m_selectingFromCode = false;
+    m_changedByPress = nullptr;
+    m_keys.clear();
+    m_nodes.clear();
+}
+
+bool TreeView::HasSelectedItem() const { return m_tree->currentItem() != nullptr; }
+
+Node& TreeView::SelectedItem() const
+{
+    Node* n = NodeOf(m_tree->currentItem());
+    if (!n)
+        rt::Raise(rt::errObjectNotSet);
+    return *n;
+}
+
+void TreeView::SetSelectedItem(Node& node)
+{
+    m_selectingFromCode = true;
+    m_tree->setCurrentItem(node.Item());
+    m_selectingFromCode = false;
+}
+
+Node* TreeView::NodeOf(const QTreeWidgetItem* item) const
+{
+    if (!item)
+        return nullptr;
+    const int index = item->data(0, Qt::UserRole).toInt();
+    if (index < 1 || index > NodeCount())
+        return nullptr;
+    return m_nodes[static_cast<std::size_t>(index - 1)].get();
 }
 
 } // namespace ui

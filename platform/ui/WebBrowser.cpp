@@ -1,12 +1,22 @@
 #include "WebBrowser.h"
 
 #include "runtime/ErrObject.h"
+#include "shell/Shell.h"
 
 #include <QChildEvent>
+#include <QEventLoop>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QPointer>
+#include <QTimer>
+#include <QWebEngineHistory>
+#include <QWebEngineScript>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
 #include <QWebEngineSettings>
 #include <QWebEngineView>
+
+#include <memory>
 
 namespace ui {
 
@@ -38,6 +48,15 @@ protected:
         return silent ? false : QWebEnginePage::javaScriptPrompt(origin, msg, def, result);
     }
     QWebEnginePage* createWindow(WebWindowType) override { return nullptr; }
+    bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override
+    {
+        if (type != NavigationTypeLinkClicked)
+            return QWebEnginePage::acceptNavigationRequest(url, type, isMainFrame);
+        const QString scheme = url.scheme().toLower();
+        if (scheme == QLatin1String("http") || scheme == QLatin1String("https") || scheme == QLatin1String("mailto"))
+            shell::ShellExecuteA(0, "open", url.toEncoded().constData(), nullptr, nullptr, shell::SW_SHOWNORMAL);
+        return false;
+    }
 };
 
 namespace {
@@ -94,6 +113,67 @@ WebBrowser::WebBrowser(const QString& name, QWidget* parent)
                             DISPID_STATUSBAR})
         m_options[id] = true;
     m_options[DISPID_SILENT] = false;
+
+    QObject::connect(m_view, &QWebEngineView::loadFinished, m_view, [this](bool) {
+        m_location = m_page->url().toString();
+        if (m_navFlags & navNoHistory)
+            m_page->history()->clear();
+    });
+}
+
+void WebBrowser::Navigate2(const QString& url, std::int32_t flags)
+{
+    m_location.clear();
+    m_navFlags = flags;
+    m_view->setUrl(QUrl(url));
+}
+
+HtmlDocument WebBrowser::Document()
+{
+    if (m_location.isEmpty())
+        rt::Raise(rt::errObjectNotSet);
+    return HtmlDocument(*this);
+}
+
+namespace {
+QString JsString(const QString& text)
+{
+    const QByteArray array = QJsonDocument(QJsonArray{text}).toJson(QJsonDocument::Compact);
+    return QString::fromUtf8(array.mid(1, array.size() - 2));
+}
+} // namespace
+
+void HtmlBody::SetInnerHTML(const QString& html)
+{
+    m_browser.m_page->runJavaScript(QStringLiteral("document.body.innerHTML = ") + JsString(html) + QLatin1Char(';'),
+                                    QWebEngineScript::ApplicationWorld);
+}
+
+QString HtmlBody::InnerHTML() const
+{
+    // Shared with the callback, which may come after the wait has given up.
+    struct Answer {
+        bool answered = false;
+        QString html;
+        QPointer<QEventLoop> loop;
+    };
+    auto answer = std::make_shared<Answer>();
+    QEventLoop loop;
+    answer->loop = &loop;
+    m_browser.m_page->runJavaScript(QStringLiteral("document.body ? document.body.innerHTML : null"),
+                                    QWebEngineScript::ApplicationWorld, [answer](const QVariant& v) {
+                                        answer->answered = v.isValid() && !v.isNull();
+                                        answer->html = v.toString();
+                                        if (answer->loop)
+                                            answer->loop->quit();
+                                    });
+    QTimer::singleShot(10000, &loop, &QEventLoop::quit);
+    if (!answer->answered)
+        loop.exec();
+    answer->loop = nullptr;
+    if (!answer->answered)
+        rt::Raise(rt::errAutomation, {}, QStringLiteral("The document did not answer"));
+    return answer->html;
 }
 
 WebBrowser::~WebBrowser() = default;

@@ -11,6 +11,13 @@
 //   551 Silent: when on, page dialogs (alerts, confirms, prompts) and permission requests are
 //       answered quietly instead of being shown.
 // Any other id raises error 438 (object doesn't support this property or method).
+//
+// Navigate2 loads an address; LocationURL is the address of the document once it has loaded
+// (empty while a navigation is under way). The navigation flags: no history (2) clears the
+// history once the page is in; no reading from (4) or writing to (8) the cache need nothing, as
+// the control's profile keeps no disk cache. The document's body is written from an isolated
+// script world in one assignment; markup in it takes effect but its scripts never run. A link the
+// user clicks does not navigate the control: a web or mail address opens with the default program.
 #include "Control.h"
 
 #include <QVariant>
@@ -31,6 +38,41 @@ enum BrowserDispId : std::int32_t {
 };
 
 class SilentPage;
+class WebBrowser;
+
+enum BrowserNavConstants : std::int32_t {
+    navNoHistory = 2,
+    navNoReadFromCache = 4,
+    navNoWriteToCache = 8,
+};
+
+// The body element of the control's document.
+class HtmlBody {
+public:
+    explicit HtmlBody(WebBrowser& browser)
+        : m_browser(browser)
+    {
+    }
+    // Waits (processing events, at most 10 seconds) for the page to answer; raises error 440
+    // (automation error) when it does not.
+    QString InnerHTML() const;
+    void SetInnerHTML(const QString& html);
+
+private:
+    WebBrowser& m_browser;
+};
+
+class HtmlDocument {
+public:
+    explicit HtmlDocument(WebBrowser& browser)
+        : m_browser(browser)
+    {
+    }
+    HtmlBody Body() const { return HtmlBody(m_browser); }
+
+private:
+    WebBrowser& m_browser;
+};
 
 class WebBrowser : public Control {
 public:
@@ -40,9 +82,17 @@ public:
     void SetProperty(std::int32_t dispId, const QVariant& value);
     QVariant GetProperty(std::int32_t dispId) const;
 
+    void Navigate2(const QString& url, std::int32_t flags = 0);
+    QString LocationURL() const { return m_location; }
+    // Raises error 91 (object not set) while no document has loaded.
+    HtmlDocument Document();
+
     QWebEngineView* View() const { return m_view; }
 
 private:
+    friend class HtmlBody;
+    QString m_location;
+    std::int32_t m_navFlags = 0;
     QWebEngineView* m_view;
     SilentPage* m_page;
     std::map<std::int32_t, bool> m_options;

@@ -1,0 +1,115 @@
+#pragma once
+// Device contexts and the font-family enumeration of the screen and of printers.
+//
+// The screen is fontconfig: every family once under its style-linked name (a Light or Condensed
+// face is a family of its own, bold and italic are styles of a family); a family whose faces are
+// all bitmaps is a raster family; fonts the program adds at run time are included. A printer is a
+// CUPS queue: its resident fonts from its PPD's *Font entries, as device fonts, then the screen's
+// scalable families, which it can print too. A queue without a PPD offers the scalable families.
+//
+// Everything here runs on the user-interface thread.
+#include "user/Messages.h"
+
+#include <QString>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <vector>
+
+namespace gdi {
+
+using HDC = std::intptr_t;
+using DWORD = std::uint32_t;
+using LPARAM = user::LPARAM;
+
+inline constexpr DWORD RASTER_FONTTYPE = 0x0001;
+inline constexpr DWORD DEVICE_FONTTYPE = 0x0002;
+inline constexpr DWORD TRUETYPE_FONTTYPE = 0x0004;
+
+// Room for the longest family names found on this platform. The classic field holds 32 bytes,
+// which would cut longer UTF-8 names into names no font has.
+inline constexpr int LF_FACESIZE = 256;
+
+struct LOGFONTA {
+    std::int32_t lfHeight = 0;
+    std::int32_t lfWidth = 0;
+    std::int32_t lfEscapement = 0;
+    std::int32_t lfOrientation = 0;
+    std::int32_t lfWeight = 0;
+    std::uint8_t lfItalic = 0;
+    std::uint8_t lfUnderline = 0;
+    std::uint8_t lfStrikeOut = 0;
+    std::uint8_t lfCharSet = 0;
+    std::uint8_t lfOutPrecision = 0;
+    std::uint8_t lfClipPrecision = 0;
+    std::uint8_t lfQuality = 0;
+    std::uint8_t lfPitchAndFamily = 0;
+    char lfFaceName[LF_FACESIZE] = {}; // UTF-8, NUL-terminated
+};
+
+// Passed with each family; nothing in it is filled here.
+struct TEXTMETRICA {
+    std::int32_t tmHeight = 0;
+    std::int32_t tmAscent = 0;
+    std::int32_t tmDescent = 0;
+    std::int32_t tmWeight = 0;
+};
+
+using FONTENUMPROCA = int (*)(const LOGFONTA* lpelf, const TEXTMETRICA* lpntm, DWORD FontType, LPARAM lParam);
+
+// The device context of the screen that a window is on; 0 for a handle that is no window.
+HDC GetDC(user::HWND hWnd);
+void ReleaseDC(user::HWND hWnd, HDC hDC);
+
+// Calls lpEnumFontFamProc once per family of the device, on this thread, until it returns 0.
+// With lpszFamily null every family is reported; otherwise only that one. A handle that is no
+// device context reports nothing. Returns the last value the callback returned (0 if none).
+int EnumFontFamiliesA(HDC hDC, const char* lpszFamily, FONTENUMPROCA lpEnumFontFamProc, LPARAM lParam);
+
+// Whether the screen offers a family of that name (letter case ignored): the faces an ordinary
+// screen control can be given.
+bool ScreenHasFamily(const QString& faceName);
+
+// An installed printer, in the order of CUPS's list. Its device context is made when first asked
+// for and released with the object.
+class Printer {
+public:
+    explicit Printer(QString deviceName);
+    ~Printer();
+    Printer(Printer&& other) noexcept;
+    Printer& operator=(Printer&&) = delete;
+    Printer(const Printer&) = delete;
+    Printer& operator=(const Printer&) = delete;
+
+    const QString& DeviceName() const { return m_name; }
+    // Raises error 482 (printer error) when the printer's device context cannot be obtained.
+    HDC hDC();
+
+private:
+    QString m_name;
+    HDC m_hDC = 0;
+};
+
+// The installed printers; none when no CUPS server can be reached.
+std::vector<Printer> Printers();
+
+// A family as a device reports it.
+struct FamilyReport {
+    QString faceName;
+    DWORD fontType = 0;
+};
+
+// A stand-in for what CUPS and fontconfig report, for tests: devices that real ones rarely are
+// (a printer without fonts, a printer with a name CUPS does not allow). Borrowed; nullptr removes it.
+struct DeviceSeam {
+    // The printer list instead of CUPS's, when set.
+    std::function<std::optional<std::vector<QString>>()> printers;
+    // A device's families instead of its real ones, when the function gives a value.
+    std::function<std::optional<std::vector<FamilyReport>>(const QString& deviceName)> families;
+};
+void SetDeviceSeam(const DeviceSeam* seam);
+
+// Drops what is remembered of the screen's families, after fonts were added or removed.
+void ScreenFontsChanged();
+
+} // namespace gdi

@@ -1,0 +1,28 @@
+#pragma once
+// What the parts of the graphics layer share. Not for users of the layer.
+#include "Gdi.h"
+
+#include <QString>
+#include <optional>
+#include <vector>
+
+namespace gdi::detail {
+
+// The screen's families, each once, in fontconfig's order (remembered until fonts change).
+const std::vector<FamilyReport>& ScreenFamilies();
+
+// The printer list as CUPS gives it; empty when no server answers.
+std::vector<QString> CupsPrinters();
+
+// Whether CUPS knows the printer.
+bool CupsPrinterExists(const QString& name);
+
+// The resident fonts of a printer's PPD, in file order; empty for a queue without a PPD.
+std::vector<QString> CupsResidentFonts(const QString& name);
+
+// The resident font names of PPD text, one per *Font entry, in order.
+std::vector<QString> ParsePpdFonts(const QByteArray& ppd);
+
+const DeviceSeam* Seam();
+
+} // namespace gdi::detail

@@ -1,0 +1,113 @@
+// The screen's families, from fontconfig.
+#include "GdiInternal.h"
+
+#include <fontconfig/fontconfig.h>
+
+#include <QHash>
+#include <QSet>
+
+namespace gdi {
+
+namespace {
+
+struct ScreenCache {
+    bool valid = false;
+    std::vector<FamilyReport> families;
+    QSet<QString> folded; // case-folded names, for lookups
+};
+
+ScreenCache& Cache()
+{
+    static ScreenCache cache;
+    return cache;
+}
+
+QString FcString(FcPattern* p, const char* object, int n)
+{
+    FcChar8* s = nullptr;
+    if (FcPatternGetString(p, object, n, &s) != FcResultMatch || !s)
+        return {};
+    return QString::fromUtf8(reinterpret_cast<const char*>(s));
+}
+
+// The family a face is style-linked under: fontconfig lists a face's names as the WWS family,
+// the typographic family and then the legacy family, in each language; the legacy one, the last
+// of the first language's names, is the family of at most regular, bold and italic styles.
+QString StyleLinkedFamily(FcPattern* p)
+{
+    const QString firstLang = FcString(p, FC_FAMILYLANG, 0);
+    QString family;
+    for (int i = 0;; ++i) {
+        const QString name = FcString(p, FC_FAMILY, i);
+        if (name.isEmpty())
+            break;
+        if (i == 0 || FcString(p, FC_FAMILYLANG, i) == firstLang)
+            family = name;
+    }
+    return family;
+}
+
+void Load(ScreenCache& cache)
+{
+    cache.families.clear();
+    cache.folded.clear();
+    // The current configuration also holds the fonts the program added itself.
+    FcConfig* config = FcConfigGetCurrent();
+    FcPattern* pattern = FcPatternCreate();
+    FcObjectSet* objects = FcObjectSetBuild(FC_FAMILY, FC_FAMILYLANG, FC_SCALABLE, FC_FONTFORMAT, nullptr);
+    FcFontSet* set = FcFontList(config, pattern, objects);
+    FcObjectSetDestroy(objects);
+    FcPatternDestroy(pattern);
+    if (!set)
+        return;
+
+    QHash<QString, std::size_t> index;
+    for (int i = 0; i < set->nfont; ++i) {
+        FcPattern* face = set->fonts[i];
+        const QString family = StyleLinkedFamily(face);
+        if (family.isEmpty())
+            continue;
+        FcBool scalable = FcFalse;
+        FcPatternGetBool(face, FC_SCALABLE, 0, &scalable);
+        const QString format = FcString(face, FC_FONTFORMAT, 0);
+        DWORD type = 0;
+        if (!scalable)
+            type = RASTER_FONTTYPE;
+        else if (format == QLatin1String("TrueType") || format == QLatin1String("CFF"))
+            type = TRUETYPE_FONTTYPE;
+
+        const auto it = index.constFind(family);
+        if (it == index.constEnd()) {
+            index.insert(family, cache.families.size());
+            cache.families.push_back({family, type});
+            cache.folded.insert(family.toCaseFolded());
+        } else if (!(type & RASTER_FONTTYPE)) {
+            // A family is raster only when all its faces are bitmaps.
+            FamilyReport& known = cache.families[*it];
+            if (known.fontType & RASTER_FONTTYPE)
+                known.fontType = type;
+        }
+    }
+    FcFontSetDestroy(set);
+    cache.valid = true;
+}
+
+} // namespace
+
+const std::vector<FamilyReport>& detail::ScreenFamilies()
+{
+    ScreenCache& cache = Cache();
+    if (!cache.valid)
+        Load(cache);
+    return cache.families;
+}
+
+bool ScreenHasFamily(const QString& faceName)
+{
+    detail::ScreenFamilies();
+    return Cache().folded.contains(faceName.toCaseFolded());
+}
+
+void ScreenFontsChanged() { Cache().valid = false; }
+
+} // namespace gdi

@@ -1,0 +1,19 @@
+#pragma once
+// Opening a document or an address with the user's default program (xdg-open), started detached
+// with no shell in between, in the given working folder ("/" when none is given).
+#include "user/Messages.h"
+
+#include <cstdint>
+
+namespace shell {
+
+inline constexpr std::int32_t SW_SHOWNORMAL = 1;
+inline constexpr std::intptr_t SE_ERR_NOASSOC = 31;
+inline constexpr std::intptr_t ERROR_FILE_NOT_FOUND = 2;
+
+// lpOperation "open" or null; lpParameters are not supported and must be null or empty.
+// Returns a value above 32 on success, otherwise an error code.
+std::intptr_t ShellExecuteA(user::HWND hWnd, const char* lpOperation, const char* lpFile, const char* lpParameters,
+                            const char* lpDirectory, std::int32_t nShowCmd);
+
+} // namespace shell

@@ -1,0 +1,155 @@
+#include "TestSupport.h"
+#include "runtime/ErrObject.h"
+#include "ui/Form.h"
+#include "ui/ImageList.h"
+#include "ui/TreeView.h"
+
+#include <QPixmap>
+#include <QTest>
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+
+namespace {
+
+std::int32_t ErrorOf(const std::function<void()>& f)
+{
+    try {
+        f();
+    } catch (const rt::RuntimeError& e) {
+        return e.Number();
+    }
+    return 0;
+}
+
+class Tree : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        for (const char* key : {"Screen", "Printer", "Raster", "TrueType", "Vector"}) {
+            QPixmap p(16, 16);
+            p.fill(Qt::blue);
+            images.Add(QString::fromUtf8(key), QIcon(p));
+        }
+        tree = form.Add(std::make_unique<ui::TreeView>(QStringLiteral("tv"), form.Client()));
+        tree->SetImageList(&images);
+        tree->Move(0, 0, 4000, 4000);
+        tree->NodeClick = [this](ui::Node& n) { clicks.push_back(n.Index()); };
+        tree->Collapse = [this](ui::Node& n) {
+            collapses.push_back(n.Index());
+            selectedAtCollapse = tree->SelectedItem().Index();
+        };
+        form.Move(0, 0, 6000, 6000);
+        form.Load();
+    }
+    void TearDown() override { form.Unload(); }
+
+    // Two devices with two faces each.
+    void Build()
+    {
+        tree->AddNode(QStringLiteral("Screen Fonts"), QStringLiteral("Screen Fonts"), 1).Tag = QStringLiteral("C");
+        tree->AddNode(QStringLiteral("Screen Fonts"), ui::tvwChild, QStringLiteral("Screen FontsArial"), QStringLiteral("Arial"), 4).Tag = QStringLiteral("F");
+        tree->AddNode(QStringLiteral("Screen Fonts"), ui::tvwChild, QStringLiteral("Screen FontsFixed"), QStringLiteral("Fixed"), 3).Tag = QStringLiteral("F");
+        tree->AddNode(QStringLiteral("Laser"), QStringLiteral("Laser"), 2).Tag = QStringLiteral("C");
+        tree->AddNode(QStringLiteral("Laser"), ui::tvwChild, QStringLiteral("LaserArial"), QStringLiteral("Arial"), 4).Tag = QStringLiteral("F");
+    }
+
+    QPoint Centre(ui::Node& n) { return tree->Tree()->visualItemRect(n.Item()).center(); }
+
+    ui::Form form{QStringLiteral("f")};
+    ui::ImageList images{QStringLiteral("imgTree"), QSize(16, 16)};
+    ui::TreeView* tree = nullptr;
+    std::vector<std::int32_t> clicks, collapses;
+    std::int32_t selectedAtCollapse = 0;
+};
+
+TEST_F(Tree, NodesKeepKeysTextsImagesTagsAndTheOrderTheyWereAddedIn)
+{
+    Build();
+    ASSERT_EQ(tree->NodeCount(), 5);
+    EXPECT_FALSE(tree->Sorted());
+    ui::Node& screen = tree->Nodes(1);
+    EXPECT_EQ(screen.Key(), QStringLiteral("Screen Fonts"));
+    EXPECT_EQ(screen.Image(), 1);
+    EXPECT_EQ(screen.Tag, QStringLiteral("C"));
+    EXPECT_EQ(screen.Children(), 2);
+    EXPECT_EQ(&screen.Child(), &tree->Nodes(QStringLiteral("Screen FontsArial")));
+    EXPECT_EQ(screen.Child().Next().Text(), QStringLiteral("Fixed"));
+    EXPECT_EQ(&screen.Child().LastSibling(), &tree->Nodes(3));
+    EXPECT_EQ(&screen.Next(), &tree->Nodes(QStringLiteral("Laser")));
+    EXPECT_EQ(&tree->Nodes(3).Parent(), &screen);
+    EXPECT_EQ(tree->Nodes(4).Index(), 4);
+    EXPECT_EQ(tree->Nodes(5).Image(), 4);
+    EXPECT_EQ(ErrorOf([&] { tree->Nodes(3).Next(); }), rt::errObjectNotSet) << "no sibling after the last";
+    EXPECT_EQ(ErrorOf([&] { tree->Nodes(5).Child(); }), rt::errObjectNotSet);
+    EXPECT_EQ(ErrorOf([&] { screen.Parent(); }), rt::errObjectNotSet);
+    EXPECT_FALSE(tree->Nodes(1).Expanded());
+}
+
+TEST_F(Tree, KeysAreUniqueAcrossTheWholeTreeAndBadAddsLeaveNothingBehind)
+{
+    Build();
+    EXPECT_EQ(ErrorOf([&] { tree->AddNode(QStringLiteral("Screen Fonts"), QStringLiteral("again"), 2); }), rt::errKeyNotUnique);
+    EXPECT_EQ(ErrorOf([&] {
+                  tree->AddNode(QStringLiteral("Laser"), ui::tvwChild, QStringLiteral("Screen FontsArial"), QStringLiteral("x"), 4);
+              }), rt::errKeyNotUnique);
+    EXPECT_EQ(ErrorOf([&] { tree->AddNode(QStringLiteral("Nowhere"), ui::tvwChild, QStringLiteral("k"), QStringLiteral("x"), 4); }),
+              rt::errElementNotFound);
+    EXPECT_EQ(ErrorOf([&] { tree->AddNode(QStringLiteral("bad image"), QStringLiteral("x"), 6); }), rt::errElementNotFound);
+    EXPECT_EQ(tree->NodeCount(), 5);
+    EXPECT_FALSE(tree->HasKey(QStringLiteral("bad image")));
+    EXPECT_EQ(tree->Tree()->topLevelItemCount(), 2);
+    // Keys compare exactly: another letter case is another key.
+    EXPECT_EQ(ErrorOf([&] { tree->AddNode(QStringLiteral("laser"), QStringLiteral("laser"), 2); }), 0);
+    EXPECT_EQ(ErrorOf([&] { tree->Nodes(0); }), 35600);
+    EXPECT_EQ(ErrorOf([&] { tree->Nodes(QStringLiteral("LASER")); }), rt::errElementNotFound);
+
+    tree->ClearNodes();
+    EXPECT_EQ(tree->NodeCount(), 0);
+    EXPECT_FALSE(tree->HasSelectedItem());
+    EXPECT_EQ(ErrorOf([&] { tree->SelectedItem(); }), rt::errObjectNotSet);
+    Build();
+    EXPECT_EQ(tree->Nodes(QStringLiteral("Screen Fonts")).Index(), 1) << "indexes start again at 1";
+}
+
+TEST_F(Tree, NodeClickFollowsTheUsersClicksAndKeysButNotTheCode)
+{
+    Build();
+    form.Show();
+    tree->SetSelectedItem(tree->Nodes(1));
+    EXPECT_EQ(tree->SelectedItem().Index(), 1);
+    EXPECT_TRUE(clicks.empty()) << "selecting from code reports nothing";
+
+    ui::Node& laser = tree->Nodes(QStringLiteral("Laser"));
+    QTest::mouseClick(tree->Tree()->viewport(), Qt::LeftButton, {}, Centre(laser));
+    EXPECT_EQ(clicks, std::vector<std::int32_t>{4});
+    EXPECT_EQ(tree->SelectedItem().Index(), 4);
+    QTest::mouseClick(tree->Tree()->viewport(), Qt::LeftButton, {}, Centre(laser));
+    EXPECT_EQ(clicks, (std::vector<std::int32_t>{4, 4})) << "a click on the selected node counts too";
+
+    tree->Tree()->setFocus();
+    QTest::keyClick(tree->Tree(), Qt::Key_Up);
+    EXPECT_EQ(clicks, (std::vector<std::int32_t>{4, 4, 1}));
+    QTest::mouseClick(tree->Tree()->viewport(), Qt::LeftButton, {}, Centre(tree->Nodes(1)));
+    EXPECT_EQ(clicks, (std::vector<std::int32_t>{4, 4, 1, 1}));
+}
+
+TEST_F(Tree, CollapsingABranchWithTheSelectionInsideMovesItUpFirst)
+{
+    Build();
+    form.Show();
+    ui::Node& screen = tree->Nodes(1);
+    screen.SetExpanded(true);
+    tree->SetSelectedItem(tree->Nodes(QStringLiteral("Screen FontsFixed")));
+    screen.SetExpanded(false);
+    EXPECT_EQ(collapses, std::vector<std::int32_t>{1});
+    EXPECT_EQ(selectedAtCollapse, 1);
+
+    // With the selection elsewhere it stays where it is.
+    tree->Nodes(4).SetExpanded(true);
+    tree->SetSelectedItem(tree->Nodes(3));
+    tree->Nodes(4).SetExpanded(false);
+    EXPECT_EQ(collapses, (std::vector<std::int32_t>{1, 4}));
+    EXPECT_EQ(selectedAtCollapse, 3);
+}
+
+} // namespace

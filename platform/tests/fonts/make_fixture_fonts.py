@@ -1,0 +1,114 @@
+#!/usr/bin/env python3
+"""Writes the tests' own fixture fonts into OUTDIR.
+
+installed/  the screen's fonts of the tests (named in the tests' fontconfig configuration)
+extra/      font files that are not installed, for previewing a file
+
+Every outline glyph is a plain box or bar: the fonts are for naming and counting, not for reading.
+"""
+import os
+import sys
+
+from fontTools.fontBuilder import FontBuilder
+from fontTools.pens.ttGlyphPen import TTGlyphPen
+from fontTools.ttLib import TTCollection, TTFont
+
+CHARS = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789"
+
+
+def glyph(width, bold):
+    pen = TTGlyphPen(None)
+    stem = 140 if bold else 70
+    pen.moveTo((50, 0))
+    pen.lineTo((50 + stem, 0))
+    pen.lineTo((50 + stem, 700))
+    pen.lineTo((50, 700))
+    pen.closePath()
+    pen.moveTo((width - 50 - stem, 0))
+    pen.lineTo((width - 50, 0))
+    pen.lineTo((width - 50, 700))
+    pen.lineTo((width - 50 - stem, 700))
+    pen.closePath()
+    return pen.glyph()
+
+
+def outline_font(family, style, typographic=None, width=600, weight=400, italic=False):
+    names = [".notdef", "space"] + ["g%02x" % ord(c) for c in CHARS]
+    fb = FontBuilder(1000, isTTF=True)
+    fb.setupGlyphOrder(names)
+    cmap = {ord(" "): "space"}
+    cmap.update({ord(c): "g%02x" % ord(c) for c in CHARS})
+    fb.setupCharacterMap(cmap)
+    bold = weight >= 700
+    glyphs = {n: glyph(width, bold) for n in names}
+    glyphs["space"] = TTGlyphPen(None).glyph()
+    fb.setupGlyf(glyphs)
+    fb.setupHorizontalMetrics({n: (width, 50) for n in names})
+    fb.setupHorizontalHeader(ascent=800, descent=-200)
+    name = {"familyName": family, "styleName": style,
+            "uniqueFontIdentifier": "Glyphary Tests: %s %s" % (family, style),
+            "fullName": "%s %s" % (family, style), "psName": ("%s-%s" % (family, style)).replace(" ", "")}
+    if typographic:
+        name["typographicFamily"], name["typographicSubfamily"] = typographic
+    fb.setupNameTable(name)
+    selection = (0x20 if bold else 0) | (0x01 if italic else 0) or 0x40
+    fb.setupOS2(usWeightClass=weight, fsSelection=selection, sTypoAscender=800, sTypoDescender=-200,
+                usWinAscent=800, usWinDescent=200)
+    fb.setupPost(italicAngle=-12 if italic else 0)
+    fb.font["head"].macStyle = (1 if bold else 0) | (2 if italic else 0)
+    return fb.font
+
+
+def bdf_font(family):
+    """A tiny bitmap font in the BDF text format: 8 by 8 cells."""
+    lines = ["STARTFONT 2.1", "FONT -glyphary-%s-medium-r-normal--8-80-75-75-c-80-iso10646-1" % family.lower().replace(" ", ""),
+             "SIZE 8 75 75", "FONTBOUNDINGBOX 8 8 0 0", "STARTPROPERTIES 7",
+             'FAMILY_NAME "%s"' % family, 'WEIGHT_NAME "Medium"', "PIXEL_SIZE 8",
+             # A Unicode character map, without which fontconfig sees no characters at all.
+             'CHARSET_REGISTRY "ISO10646"', 'CHARSET_ENCODING "1"',
+             "FONT_ASCENT 8", "FONT_DESCENT 0", "ENDPROPERTIES", "CHARS %d" % (len(CHARS) + 1)]
+    for code in [32] + [ord(c) for c in CHARS]:
+        lines += ["STARTCHAR U+%04X" % code, "ENCODING %d" % code, "SWIDTH 1000 0", "DWIDTH 8 0",
+                  "BBX 8 8 0 0", "BITMAP"]
+        lines += (["00"] * 8) if code == 32 else ["FF"] + ["81"] * 6 + ["FF"]
+        lines.append("ENDCHAR")
+    lines.append("ENDFONT")
+    return "\n".join(lines) + "\n"
+
+
+def main(outdir):
+    installed = os.path.join(outdir, "installed")
+    extra = os.path.join(outdir, "extra")
+    os.makedirs(installed, exist_ok=True)
+    os.makedirs(extra, exist_ok=True)
+
+    # The screen of the tests: two style-linked families with bold and italic faces, a light
+    # weight that is a family of its own, a long family name, and a bitmap family.
+    outline_font("Glyphary Sans", "Regular").save(os.path.join(installed, "GlypharySans-Regular.ttf"))
+    outline_font("Glyphary Sans", "Bold", weight=700).save(os.path.join(installed, "GlypharySans-Bold.ttf"))
+    outline_font("Glyphary Sans", "Italic", italic=True).save(os.path.join(installed, "GlypharySans-Italic.ttf"))
+    outline_font("Glyphary Sans Light", "Regular", typographic=("Glyphary Sans", "Light"), weight=300).save(
+        os.path.join(installed, "GlypharySans-Light.ttf"))
+    outline_font("Glyphary Serif", "Regular", width=650).save(os.path.join(installed, "GlypharySerif-Regular.ttf"))
+    outline_font("Glyphary Extraordinarily Long Family Name", "Regular").save(
+        os.path.join(installed, "GlypharyLong-Regular.ttf"))
+    with open(os.path.join(installed, "GlypharyFixed.bdf"), "w") as f:
+        f.write(bdf_font("Glyphary Fixed"))
+
+    # Files to preview that the screen does not have.
+    outline_font("Glyphary Preview", "Regular", width=900).save(os.path.join(extra, "GlypharyPreview.ttf"))
+    outline_font("Glyphary Sans", "Regular").save(os.path.join(extra, "AlreadyInstalled.ttf"))
+    collection = TTCollection()
+    collection.fonts = [outline_font("Glyphary Zeta", "Regular"), outline_font("Glyphary Eta", "Regular")]
+    collection.save(os.path.join(extra, "GlypharyPair.ttc"))
+    with open(os.path.join(extra, "GlypharyBitmap.bdf"), "w") as f:
+        f.write(bdf_font("Glyphary Bitmap"))
+    with open(os.path.join(extra, "GlypharyPreview.ttf"), "rb") as f:
+        whole = f.read()
+    with open(os.path.join(extra, "Truncated.ttf"), "wb") as f:
+        f.write(whole[: len(whole) // 3])
+    open(os.path.join(extra, "Empty.ttf"), "wb").close()
+
+
+if __name__ == "__main__":
+    main(sys.argv[1])
