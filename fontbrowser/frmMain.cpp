@@ -126,6 +126,8 @@ void frmMain::CreateControls()
 
     tvFontTree = Add(std::make_unique<ui::TreeView>(QStringLiteral("tvFontTree"), client));
     tvFontTree->SetImageList(&imgTree);
+    tvFontTree->NodeClick = [this](ui::Node& node) { tvFontTree_NodeClick(node); };
+    tvFontTree->Collapse = [this](ui::Node& node) { tvFontTree_Collapse(node); };
 
     webDisplay = Add(std::make_unique<ui::WebBrowser>(QStringLiteral("webDisplay"), client));
 
@@ -177,7 +179,8 @@ void frmMain::Form_Load()
 
     // 8. The layout for the saved splitter position goes here.
 
-    // 9. Blanking the preview goes here.
+    // 9. A blank page for the renders to write into.
+    ClearDisplay();
 
     // 10. The browser's subclassing object goes here.
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The main window: the font tree on the left, the preview on the right, the splitter between them,
 // the cool bar with the style toolbar on top and the status bar at the bottom.
+#include "gdi/Gdi.h"
 #include "ui/CommonDialog.h"
 #include "ui/CoolBar.h"
 #include "ui/Form.h"
@@ -58,6 +59,22 @@ public:
 
     void mnuFileClose_Click();
 
+    // The font tree.
+    void InitialiseFonts();
+    void tvFontTree_NodeClick(ui::Node& Node);
+    void tvFontTree_Collapse(ui::Node& Node);
+
+    // The preview page.
+    void CreateDisplay(std::int32_t lIndex);
+    void ClearDisplay();
+    bool CanDisplayFont(const QString& strFace, std::int32_t lSize, bool bBold, bool bItalic, bool bUnderline,
+                        bool bStrikethrough);
+    static QString FontSampleHTML(const QString& strFace, std::int32_t lSize, bool bBold, bool bItalic,
+                                  bool bUnderline, bool bStrikethrough);
+    static QString DeviceFontHTML(const QString& strFace);
+    static QString NoFontsHTML(const QString& strDevice);
+    static std::int32_t GetPointSize(std::int32_t lHTMLSize);
+
 protected:
     void Form_Load() override;
     void Form_Unload(int& cancel) override;
@@ -65,4 +82,6 @@ protected:
 private:
     void CreateMenus();
     void CreateControls();
+    void LoadFontTree();
+    void AddDeviceFonts(const QString& strDevice, std::int32_t lType, gdi::HDC hDC);
 };

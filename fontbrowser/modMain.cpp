@@ -17,7 +17,7 @@ void Main()
     g_mainForm = std::make_unique<frmMain>();
     try {
         g_mainForm->Load();
-        // The font catalogue and tree are built here, before the window is first shown.
+        g_mainForm->InitialiseFonts();
         g_mainForm->Show(ui::vbModeless);
     } catch (...) {
         rt::MsgBox(QStringLiteral("Failed to start ") + ProductTitle + QStringLiteral(".") + CrLf +

@@ -1,0 +1,90 @@
+// The font tree of the main window: one branch per device, one leaf per face.
+#include "frmMain.h"
+
+#include "colFonts.h"
+#include "modMain.h"
+#include "runtime/ErrObject.h"
+
+namespace {
+
+const QString ScreenKey = QStringLiteral("Screen Fonts");
+const QString DeviceTag = QStringLiteral("C");
+const QString FontTag = QStringLiteral("F");
+
+enum DeviceType : std::int32_t { dtScreen = 1, dtPrinter = 2 };
+
+// The main window's device context, released when done.
+class WindowDC {
+public:
+    explicit WindowDC(user::HWND hWnd)
+        : m_hWnd(hWnd)
+        , m_hDC(gdi::GetDC(hWnd))
+    {
+    }
+    ~WindowDC() { gdi::ReleaseDC(m_hWnd, m_hDC); }
+    WindowDC(const WindowDC&) = delete;
+    WindowDC& operator=(const WindowDC&) = delete;
+    gdi::HDC hDC() const { return m_hDC; }
+
+private:
+    user::HWND m_hWnd;
+    gdi::HDC m_hDC;
+};
+
+} // namespace
+
+void frmMain::InitialiseFonts()
+{
+    LoadFontTree();
+    tvFontTree->SetSelectedItem(tvFontTree->Nodes(ScreenKey));
+    CreateDisplay(tvFontTree->SelectedItem().Index());
+}
+
+void frmMain::LoadFontTree()
+{
+    tvFontTree->ClearNodes();
+    tvFontTree->SetSorted(false);
+    {
+        const WindowDC screen(hWnd());
+        AddDeviceFonts(ScreenKey, dtScreen, screen.hDC());
+    }
+    for (gdi::Printer& printer : gdi::Printers())
+        AddDeviceFonts(printer.DeviceName(), dtPrinter, printer.hDC());
+}
+
+void frmMain::AddDeviceFonts(const QString& strDevice, std::int32_t lType, gdi::HDC hDC)
+{
+    ui::Node& device = tvFontTree->AddNode(strDevice, strDevice, lType);
+    device.Tag = DeviceTag;
+    colFonts fonts;
+    fonts.GetFonts(hDC);
+    for (const colFonts::Record& font : fonts) {
+        ui::Node& face = tvFontTree->AddNode(strDevice, ui::tvwChild, strDevice + font->FaceName, font->FaceName,
+                                             font->FontType);
+        face.Tag = FontTag;
+    }
+}
+
+void frmMain::tvFontTree_NodeClick(ui::Node&)
+{
+    try {
+        CreateDisplay(tvFontTree->SelectedItem().Index());
+    } catch (...) {
+        const rt::ErrRecord e = rt::CurrentError();
+        modMain::ReportError(QStringLiteral("frmMain:tvFontTree_NodeClick"),
+                             QStringLiteral("Critical error refreshing the display."), e.Number, e.Description, true);
+        Unload();
+    }
+}
+
+void frmMain::tvFontTree_Collapse(ui::Node&)
+{
+    try {
+        CreateDisplay(tvFontTree->SelectedItem().Index());
+    } catch (...) {
+        const rt::ErrRecord e = rt::CurrentError();
+        modMain::ReportError(QStringLiteral("frmMain:tvFontTree_Collapse"),
+                             QStringLiteral("Critical error refreshing the display."), e.Number, e.Description, true);
+        Unload();
+    }
+}

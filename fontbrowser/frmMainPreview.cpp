@@ -1,0 +1,158 @@
+// The preview page of the main window: built as one HTML string and written into the blank
+// document's body in one assignment.
+#include "frmMain.h"
+
+#include "clsSettings.h"
+#include "modMain.h"
+#include "runtime/ErrObject.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+
+namespace {
+
+const QString DeviceTag = QStringLiteral("C");
+const QString HeadingOpen = QStringLiteral("<p><font face=\"Arial\" size=\"2\"><u>");
+
+// The longest the blank page may take to load before the preview is given up.
+constexpr int BlankPageTimeoutMs = 5000;
+
+} // namespace
+
+void frmMain::ClearDisplay()
+{
+    webDisplay->Navigate2(QStringLiteral("about:blank"), ui::navNoHistory | ui::navNoReadFromCache | ui::navNoWriteToCache);
+    QElapsedTimer waited;
+    waited.start();
+    while (webDisplay->LocationURL() != QLatin1String("about:blank")) {
+        if (waited.elapsed() > BlankPageTimeoutMs)
+            rt::Raise(rt::errAutomation, {}, QStringLiteral("The preview did not load a blank page."));
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    }
+}
+
+void frmMain::CreateDisplay(std::int32_t lIndex)
+{
+    try {
+        QString page;
+        const bool bold = mnuViewBold->Checked();
+        const bool italic = mnuViewItalic->Checked();
+        const bool underline = mnuViewUnderline->Checked();
+        const bool strikethrough = mnuViewStrikethrough->Checked();
+
+        ui::Node& node = tvFontTree->Nodes(lIndex);
+        if (node.Tag == DeviceTag) {
+            if (node.Children() > 0) {
+                page.reserve(node.Children() * 640);
+                ui::Node* child = &node.Child();
+                for (;;) {
+                    const QString face = child->Text();
+                    if (CanDisplayFont(face, 10, false, false, false, false))
+                        page += FontSampleHTML(face, 3, bold, italic, underline, strikethrough);
+                    else
+                        page += DeviceFontHTML(face);
+                    if (child == &child->LastSibling())
+                        break;
+                    child = &child->Next();
+                }
+            } else {
+                page += NoFontsHTML(node.Text());
+            }
+        } else {
+            const QString face = node.Text();
+            if (CanDisplayFont(face, 10, false, false, false, false)) {
+                for (std::int32_t size = 1; size <= 7; ++size)
+                    page += FontSampleHTML(face, size, bold, italic, underline, strikethrough);
+            } else {
+                page += DeviceFontHTML(face);
+            }
+        }
+        webDisplay->Document().Body().SetInnerHTML(page);
+    } catch (...) {
+        const rt::ErrRecord e = rt::CurrentError();
+        modMain::ReportError(QStringLiteral("frmMain:CreateDisplay"), QStringLiteral("Fail to display the font report."),
+                             e.Number, e.Description, true);
+        ClearDisplay();
+    }
+}
+
+bool frmMain::CanDisplayFont(const QString& strFace, std::int32_t lSize, bool bBold, bool bItalic, bool bUnderline,
+                             bool bStrikethrough)
+{
+    try {
+        lblFontTest->SetFontName(strFace);
+        lblFontTest->SetFontSize(static_cast<float>(lSize));
+        lblFontTest->SetFontBold(bBold);
+        lblFontTest->SetFontItalic(bItalic);
+        lblFontTest->SetFontUnderline(bUnderline);
+        lblFontTest->SetFontStrikethru(bStrikethrough);
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+QString frmMain::FontSampleHTML(const QString& strFace, std::int32_t lSize, bool bBold, bool bItalic, bool bUnderline,
+                                bool bStrikethrough)
+{
+    QString html = HeadingOpen + strFace + QStringLiteral(" - Point Size = ") + QString::number(GetPointSize(lSize));
+    if (bBold)
+        html += QStringLiteral(", Bold");
+    if (bItalic)
+        html += QStringLiteral(", Italic");
+    if (bUnderline)
+        html += QStringLiteral(", Underline");
+    if (bStrikethrough)
+        html += QStringLiteral(", Strikethrough");
+    html += QStringLiteral("</u></font><br>");
+    if (bBold)
+        html += QStringLiteral("<b>");
+    if (bItalic)
+        html += QStringLiteral("<i>");
+    if (bUnderline)
+        html += QStringLiteral("<u>");
+    if (bStrikethrough)
+        html += QStringLiteral("<strike>");
+    html += QStringLiteral("<font face=\"") + strFace + QStringLiteral("\" size=\"") + QString::number(lSize) +
+            QStringLiteral("\">");
+    // The user's own text goes in as written, so that markup in it takes effect.
+    if (!clsSettings().CustomText().isEmpty())
+        html += clsSettings().CustomText() + QStringLiteral("<br>");
+    html += QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ<br>abcdefghijklmnopqrstuvwxyz<br>0123456789</font>");
+    if (bStrikethrough)
+        html += QStringLiteral("</strike>");
+    if (bUnderline)
+        html += QStringLiteral("</u>");
+    if (bItalic)
+        html += QStringLiteral("</i>");
+    if (bBold)
+        html += QStringLiteral("</b>");
+    html += QStringLiteral("</p>");
+    return html;
+}
+
+QString frmMain::DeviceFontHTML(const QString& strFace)
+{
+    return HeadingOpen + strFace +
+           QStringLiteral("</u><br>This is a device specific font which can't be displayed.</font></p>");
+}
+
+QString frmMain::NoFontsHTML(const QString& strDevice)
+{
+    return HeadingOpen + strDevice +
+           QStringLiteral("</u><br>This device does not appear to have any fonts associated with it.</font></p>");
+}
+
+std::int32_t frmMain::GetPointSize(std::int32_t lHTMLSize)
+{
+    switch (lHTMLSize) {
+    case 1: return 8;
+    case 2: return 10;
+    case 3: return 12;
+    case 4: return 14;
+    case 5: return 18;
+    case 6: return 24;
+    case 7: return 36;
+    default: return 8;
+    }
+}

@@ -1,0 +1,44 @@
+#include "MainWindowFixture.h"
+
+namespace {
+
+TEST_F(MainWindowTest, BothCupsQueuesFollowTheScreenWithTheirFonts)
+{
+    frmMain* f = Start();
+    ASSERT_NE(f, nullptr);
+    ASSERT_TRUE(boxes->shown.empty());
+    ui::TreeView& tree = *f->tvFontTree;
+    ui::Node& screen = tree.Nodes(QStringLiteral("Screen Fonts"));
+    ui::Node& pdf = tree.Nodes(QStringLiteral("Glyphary_PDF"));
+    ui::Node& raw = tree.Nodes(QStringLiteral("Raw_Queue"));
+    EXPECT_EQ(&screen.Next(), &pdf);
+    EXPECT_EQ(&pdf.Next(), &raw);
+    EXPECT_EQ(pdf.Image(), 2);
+    EXPECT_EQ(raw.Tag, QStringLiteral("C"));
+
+    // The PostScript queue: its 35 resident fonts and the 4 scalable screen families, sorted.
+    EXPECT_EQ(pdf.Children(), 39);
+    EXPECT_TRUE(tree.HasKey(QStringLiteral("Glyphary_PDFAvantGarde-Book")));
+    EXPECT_TRUE(tree.HasKey(QStringLiteral("Glyphary_PDFGlyphary Sans")));
+    EXPECT_FALSE(tree.HasKey(QStringLiteral("Glyphary_PDFGlyphary Fixed"))) << "a bitmap family is not printable";
+    // The raw queue: the scalable screen families only.
+    std::vector<QString> rawFaces;
+    for (ui::Node* n = &raw.Child();; n = &n->Next()) {
+        rawFaces.push_back(n->Text());
+        if (n == &n->LastSibling())
+            break;
+    }
+    EXPECT_EQ(rawFaces, (std::vector<QString>{QStringLiteral("Glyphary Extraordinarily Long Family Name"),
+                                              QStringLiteral("Glyphary Sans"), QStringLiteral("Glyphary Sans Light"),
+                                              QStringLiteral("Glyphary Serif")}));
+
+    // The queue's page: notices for the resident fonts the screen lacks, samples for the rest.
+    tree.SetSelectedItem(pdf);
+    f->CreateDisplay(pdf.Index());
+    const QString page = f->webDisplay->Document().Body().InnerHTML();
+    EXPECT_EQ(page.count(QStringLiteral("This is a device specific font which can't be displayed.")), 35);
+    EXPECT_EQ(page.count(QStringLiteral(" - Point Size = 12</u>")), 4);
+    EXPECT_TRUE(page.startsWith(QStringLiteral("<p><font face=\"Arial\" size=\"2\"><u>AvantGarde-Book</u><br>")));
+}
+
+} // namespace
