@@ -9,7 +9,7 @@ PACKAGES=(
   g++ cmake ninja-build pkg-config
   qt6-base-dev qt6-webengine-dev libqt6webenginecore6-bin libgl-dev
   libfontconfig-dev libfreetype-dev libcups2-dev
-  libgtest-dev libgmock-dev python3-fonttools
+  libgtest-dev libgmock-dev libbenchmark-dev python3-fonttools
   cups-daemon cups-client printer-driver-cups-pdf
   xvfb xdotool imagemagick
   fonts-dejavu-core

@@ -37,13 +37,13 @@ HDC NewContext(Device device)
 
 std::vector<FamilyReport> Families(const Device& device)
 {
+    const std::vector<FamilyReport>& screen = detail::ScreenFamilies(); // the seam's, if it has them
+    if (device.screen)
+        return screen;
     if (g_seam && g_seam->families) {
         if (auto scripted = g_seam->families(device.name))
             return std::move(*scripted);
     }
-    const std::vector<FamilyReport>& screen = detail::ScreenFamilies();
-    if (device.screen)
-        return screen;
     std::vector<FamilyReport> families;
     for (const QString& font : detail::CupsResidentFonts(device.name))
         families.push_back({font, DEVICE_FONTTYPE});
@@ -70,13 +70,17 @@ void SetFaceName(LOGFONTA& lf, const QString& name)
 } // namespace
 
 const DeviceSeam* detail::Seam() { return g_seam; }
-void SetDeviceSeam(const DeviceSeam* seam) { g_seam = seam; }
+void SetDeviceSeam(const DeviceSeam* seam)
+{
+    g_seam = seam;
+    ScreenFontsChanged();
+}
 
 HDC GetDC(user::HWND hWnd)
 {
     if (!user::IsWindow(hWnd))
         return 0;
-    return NewContext({true, QStringLiteral("DISPLAY")});
+    return NewContext({true, detail::ScreenDeviceName});
 }
 
 void ReleaseDC(user::HWND, HDC hDC) { Contexts().erase(hDC); }

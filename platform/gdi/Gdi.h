@@ -104,7 +104,8 @@ struct FamilyReport {
 struct DeviceSeam {
     // The printer list instead of CUPS's, when set.
     std::function<std::optional<std::vector<QString>>()> printers;
-    // A device's families instead of its real ones, when the function gives a value.
+    // A device's families instead of its real ones, when the function gives a value. The screen
+    // is the device "DISPLAY"; what it is given here is also what it can show.
     std::function<std::optional<std::vector<FamilyReport>>(const QString& deviceName)> families;
 };
 void SetDeviceSeam(const DeviceSeam* seam);

@@ -8,6 +8,9 @@
 
 namespace gdi::detail {
 
+// The screen's device, as the seam knows it.
+inline const QString ScreenDeviceName = QStringLiteral("DISPLAY");
+
 // The screen's families, each once, in fontconfig's order (remembered until fonts change).
 const std::vector<FamilyReport>& ScreenFamilies();
 

@@ -51,6 +51,15 @@ void Load(ScreenCache& cache)
 {
     cache.families.clear();
     cache.folded.clear();
+    cache.valid = true;
+    if (const DeviceSeam* seam = detail::Seam(); seam && seam->families) {
+        if (auto scripted = seam->families(detail::ScreenDeviceName)) {
+            cache.families = std::move(*scripted);
+            for (const FamilyReport& f : cache.families)
+                cache.folded.insert(f.faceName.toCaseFolded());
+            return;
+        }
+    }
     // The current configuration also holds the fonts the program added itself.
     FcConfig* config = FcConfigGetCurrent();
     FcPattern* pattern = FcPatternCreate();
@@ -89,7 +98,6 @@ void Load(ScreenCache& cache)
         }
     }
     FcFontSetDestroy(set);
-    cache.valid = true;
 }
 
 } // namespace

@@ -9,9 +9,11 @@
 #include <QSignalSpy>
 #include <QUrl>
 #include <QWebEnginePage>
+#include <QWebEngineScript>
 #include <QWebEngineSettings>
 #include <QWebEngineView>
 #include <gtest/gtest.h>
+#include <memory>
 
 namespace {
 
@@ -124,6 +126,22 @@ TEST_F(Browser, MarkupWrittenIntoTheBodyRunsNoScript)
                        "<script>document.getElementById('t').textContent='ran'</script>"));
     testing_support::Pump(300);
     EXPECT_TRUE(web->Document().Body().InnerHTML().startsWith(QStringLiteral("<p id=\"t\">kept</p>")));
+}
+
+TEST_F(Browser, BlocksOffScreenAreLaidOutWhenScrolledTo)
+{
+    web->Navigate2(QStringLiteral("about:blank"), ui::navNoHistory);
+    QSignalSpy done(web->View(), &QWebEngineView::loadFinished);
+    ASSERT_TRUE(done.wait(20000));
+    web->Document().Body().SetInnerHTML(QStringLiteral("<p>one</p><p>two</p>"));
+    auto visibility = std::make_shared<QString>();
+    web->View()->page()->runJavaScript(QStringLiteral("getComputedStyle(document.body.lastElementChild).contentVisibility"),
+                                       QWebEngineScript::ApplicationWorld,
+                                       [visibility](const QVariant& v) { *visibility = v.toString(); });
+    for (int i = 0; i < 200 && visibility->isEmpty(); ++i)
+        testing_support::Pump(10);
+    EXPECT_EQ(*visibility, QStringLiteral("auto"));
+    EXPECT_EQ(web->Document().Body().InnerHTML(), QStringLiteral("<p>one</p><p>two</p>")) << "the body is as written";
 }
 
 } // namespace

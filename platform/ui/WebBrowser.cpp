@@ -11,6 +11,7 @@
 #include <QTimer>
 #include <QWebEngineHistory>
 #include <QWebEngineScript>
+#include <QWebEngineScriptCollection>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
 #include <QWebEngineSettings>
@@ -100,6 +101,17 @@ WebBrowser::WebBrowser(const QString& name, QWidget* parent)
     , m_page(new SilentPage(m_view))
 {
     m_view->setPage(m_page);
+    // Blocks off screen are laid out and painted when scrolled to: a page of a few thousand
+    // samples, each in a face of its own, is shown at once instead of after every face is loaded.
+    QWebEngineScript lazy;
+    lazy.setName(QStringLiteral("lazyBlocks"));
+    lazy.setInjectionPoint(QWebEngineScript::DocumentReady);
+    lazy.setWorldId(QWebEngineScript::ApplicationWorld);
+    lazy.setSourceCode(QStringLiteral(
+        "(function(){var s=document.createElement('style');"
+        "s.textContent='body>*{content-visibility:auto;contain-intrinsic-size:auto 8em}';"
+        "(document.head||document.documentElement).appendChild(s);})();"));
+    m_page->scripts().insert(lazy);
     QWebEngineSettings* s = m_page->settings();
     s->setAttribute(QWebEngineSettings::JavascriptEnabled, false);
     s->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);

@@ -1,0 +1,150 @@
+// One start of the whole program, as a user starts it, timed from the process's own start:
+//   shown     Main has returned and the main window is on screen
+//   painted   the preview shows its first samples (the page area is no longer blank)
+//   laid-out  the whole "Screen Fonts" page is in the document and laid out
+//   click     from a click on a face to its page being shown
+// Prints one line of milliseconds. Run under a real X server (bench/run-benchmarks does).
+#include "frmMain.h"
+#include "modMain.h"
+#include "runtime/MsgBox.h"
+#include "ui/Process.h"
+
+#include <QApplication>
+#include <QEventLoop>
+#include <QImage>
+#include <QPointer>
+#include <QTest>
+#include <QTimer>
+#include <QTreeWidget>
+#include <QWebEnginePage>
+#include <QWebEngineScript>
+#include <QWebEngineView>
+
+#include <cstdio>
+#include <memory>
+#include <fstream>
+#include <sstream>
+#include <time.h>
+#include <unistd.h>
+
+namespace {
+
+// Milliseconds since this process was started by the kernel.
+double SinceProcessStart()
+{
+    std::ifstream stat("/proc/self/stat");
+    std::string line;
+    std::getline(stat, line);
+    std::istringstream rest(line.substr(line.rfind(')') + 2));
+    std::string field;
+    for (int i = 3; i < 22; ++i)
+        rest >> field;
+    unsigned long long start = 0;
+    rest >> start;
+    timespec now{};
+    clock_gettime(CLOCK_BOOTTIME, &now);
+    const double ticks = static_cast<double>(sysconf(_SC_CLK_TCK));
+    return (now.tv_sec + now.tv_nsec / 1e9 - start / ticks) * 1000.0;
+}
+
+// The page's paragraph count, once its layout is done (reading the height lays it out).
+int LaidOutParagraphs(QWebEnginePage* page)
+{
+    struct Answer {
+        int paragraphs = -1;
+        bool done = false;
+        QPointer<QEventLoop> loop;
+    };
+    auto answer = std::make_shared<Answer>();
+    QEventLoop loop;
+    answer->loop = &loop;
+    page->runJavaScript(QStringLiteral("document.body && document.body.scrollHeight >= 0 ? document.body.children.length : -1"),
+                        QWebEngineScript::ApplicationWorld, [answer](const QVariant& v) {
+                            answer->paragraphs = v.toInt();
+                            answer->done = true;
+                            if (answer->loop)
+                                answer->loop->quit();
+                        });
+    QTimer::singleShot(60000, &loop, &QEventLoop::quit);
+    if (!answer->done)
+        loop.exec();
+    answer->loop = nullptr;
+    return answer->paragraphs;
+}
+
+// Whether the preview shows anything but its white background.
+bool Painted(QWidget* view, const QImage& before)
+{
+    const QImage now = view->grab().toImage();
+    if (!before.isNull())
+        return now != before;
+    for (int y = 0; y < now.height(); y += 2)
+        for (int x = 0; x < now.width(); x += 2)
+            if (qGray(now.pixel(x, y)) < 128)
+                return true;
+    return false;
+}
+
+class Quiet final : public rt::MsgBoxPresenter {
+public:
+    std::int32_t Present(const QString& p, std::int32_t, const QString&) override
+    {
+        std::fprintf(stderr, "box: %s\n", qPrintable(p));
+        return rt::vbOK;
+    }
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    ui::PrepareProcess();
+    QApplication app(argc, argv);
+    Quiet quiet;
+    rt::SetMsgBoxPresenter(&quiet);
+
+    modMain::Main();
+    const double shown = SinceProcessStart();
+    frmMain* f = modMain::MainForm();
+    if (!f)
+        return 1;
+    QWebEngineView* view = f->webDisplay->View();
+    ui::Node& screen = f->tvFontTree->Nodes(QStringLiteral("Screen Fonts"));
+    const int faces = screen.Children();
+
+    double painted = 0, laidOut = 0;
+    while (painted == 0 || laidOut == 0) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        if (painted == 0 && Painted(view, {}))
+            painted = SinceProcessStart();
+        if (laidOut == 0 && LaidOutParagraphs(view->page()) == faces)
+            laidOut = SinceProcessStart();
+        if (SinceProcessStart() > 120000)
+            return 2;
+    }
+
+    // A click on a face in the middle of the list, as the mouse gives it.
+    screen.SetExpanded(true);
+    ui::Node* face = &screen.Child();
+    for (int i = 0; i < faces / 2; ++i)
+        face = &face->Next();
+    QTreeWidget* tree = f->tvFontTree->Tree();
+    tree->scrollToItem(face->Item());
+    QCoreApplication::processEvents();
+    const QImage before = view->grab().toImage();
+    const double clickAt = SinceProcessStart();
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(face->Item()).center());
+    double clickShown = 0;
+    while (clickShown == 0) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 2);
+        if (LaidOutParagraphs(view->page()) == 7 && Painted(view, before))
+            clickShown = SinceProcessStart() - clickAt;
+        if (SinceProcessStart() - clickAt > 60000)
+            return 3;
+    }
+
+    std::printf("faces=%d shown=%.0f painted=%.0f laid-out=%.0f click=%.0f\n", faces, shown, painted, laidOut, clickShown);
+    f->Unload();
+    modMain::ReleaseMainForm();
+    return 0;
+}
