@@ -4,9 +4,11 @@
 #include <QPainter>
 #include <QPixmap>
 
-namespace Icons {
+namespace Icons
+{
 
-namespace {
+namespace
+{
 
 QPixmap Blank()
 {
@@ -75,16 +77,16 @@ QIcon Tree(const QString& key)
         g.setBrush(Qt::white);
         g.drawRect(2, 0, 11, 15);
         const QColor ink = key == QLatin1String("Raster") ? QColor(200, 40, 40)
-                           : key == QLatin1String("TrueType") ? QColor(30, 100, 200)
-                                                              : QColor(30, 150, 60);
+            : key == QLatin1String("TrueType")            ? QColor(30, 100, 200)
+                                                          : QColor(30, 150, 60);
         QFont f(QStringLiteral("DejaVu Sans"));
         f.setPixelSize(10);
         f.setBold(true);
         g.setFont(f);
         g.setPen(ink);
         const QString mark = key == QLatin1String("Raster") ? QStringLiteral("a")
-                             : key == QLatin1String("TrueType") ? QStringLiteral("T")
-                                                                : QStringLiteral("V");
+            : key == QLatin1String("TrueType")              ? QStringLiteral("T")
+                                                            : QStringLiteral("V");
         g.drawText(QRect(2, 0, 12, 16), Qt::AlignCenter, mark);
     }
     return QIcon(p);

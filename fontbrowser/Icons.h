@@ -3,7 +3,8 @@
 #include <QIcon>
 #include <QString>
 
-namespace Icons {
+namespace Icons
+{
 
 QIcon Window();
 // "Screen", "Printer", "Raster", "TrueType" or "Vector".

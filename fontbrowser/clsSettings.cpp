@@ -2,7 +2,8 @@
 
 #include "runtime/Settings.h"
 
-namespace {
+namespace
+{
 const QString DefaultCustomText = QStringLiteral("Your own custom text here, See option menu.");
 }
 

@@ -9,8 +9,8 @@ bool OrdinalLess(const QString& a, const QString& b)
 {
     const QChar* pa = a.constData();
     const QChar* pb = b.constData();
-    return std::lexicographical_compare(pa, pa + a.size(), pb, pb + b.size(),
-                                        [](QChar x, QChar y) { return x.unicode() < y.unicode(); });
+    return std::lexicographical_compare(
+        pa, pa + a.size(), pb, pb + b.size(), [](QChar x, QChar y) { return x.unicode() < y.unicode(); });
 }
 
 void colFonts::Add(const QString& strFaceName, std::int32_t eType, bool bDeviceFont) noexcept
@@ -62,7 +62,7 @@ void colFonts::SortFonts()
     // A stable sort gives exactly the order of inserting each record after every name not
     // greater than its own, in n log n rather than n squared.
     std::stable_sort(m_col.begin(), m_col.end(),
-                     [](const Record& a, const Record& b) { return OrdinalLess(a->FaceName, b->FaceName); });
+        [](const Record& a, const Record& b) { return OrdinalLess(a->FaceName, b->FaceName); });
     // From here on records are found by position only.
     m_keys.clear();
     m_keyed = false;

@@ -10,7 +10,8 @@
 #include <memory>
 #include <vector>
 
-class colFonts {
+class colFonts
+{
 public:
     using Record = std::shared_ptr<clsFont>;
 

@@ -9,15 +9,16 @@
 #include <QColor>
 #include <array>
 
-namespace {
+namespace
+{
 
 const QString SectionSettings = QStringLiteral("Settings");
 const QString SectionMenu = QStringLiteral("Menu");
 
 // The four styles, in the order every step visits them; each word is its button key, panel key,
 // panel text and settings key alike.
-const std::array<QString, 4> StyleKeys = {QStringLiteral("Bold"), QStringLiteral("Italic"),
-                                          QStringLiteral("Underline"), QStringLiteral("Strikethrough")};
+const std::array<QString, 4> StyleKeys = { QStringLiteral("Bold"), QStringLiteral("Italic"),
+    QStringLiteral("Underline"), QStringLiteral("Strikethrough") };
 
 QString Setting(const QString& section, const QString& key, const QString& strDefault)
 {
@@ -30,8 +31,7 @@ void SaveSetting(const QString& section, const QString& key, const QString& valu
 }
 
 // Runs one unload step; a step that fails is skipped and nothing is reported.
-template <class Step>
-void IgnoringErrors(Step step)
+template <class Step> void IgnoringErrors(Step step)
 {
     try {
         step();
@@ -71,7 +71,7 @@ void frmMain::CreateMenus()
     mnuViewSplit = mnuView->AddItem(QStringLiteral("mnuViewSplit"), QStringLiteral("-"));
     mnuViewToolbar = mnuView->AddItem(QStringLiteral("mnuViewToolbar"), QStringLiteral("&Toolbar"));
     mnuViewStatusBar = mnuView->AddItem(QStringLiteral("mnuViewStatusBar"), QStringLiteral("St&atus Bar"));
-    for (ui::MenuItem* style : {mnuViewBold, mnuViewItalic, mnuViewUnderline, mnuViewStrikethrough})
+    for (ui::MenuItem* style : { mnuViewBold, mnuViewItalic, mnuViewUnderline, mnuViewStrikethrough })
         style->SetChecked(false);
     mnuViewToolbar->SetChecked(true);
     mnuViewStatusBar->SetChecked(true);
@@ -87,6 +87,13 @@ void frmMain::CreateMenus()
     mnuHelpAbout = mnuHelp->AddItem(QStringLiteral("mnuHelpAbout"), QStringLiteral("&About Glyphary..."));
 
     mnuFileClose->Click = [this] { mnuFileClose_Click(); };
+    mnuViewBold->Click = [this] { mnuViewBold_Click(); };
+    mnuViewItalic->Click = [this] { mnuViewItalic_Click(); };
+    mnuViewUnderline->Click = [this] { mnuViewUnderline_Click(); };
+    mnuViewStrikethrough->Click = [this] { mnuViewStrikethrough_Click(); };
+    mnuViewToolbar->Click = [this] { mnuViewToolbar_Click(); };
+    mnuViewStatusBar->Click = [this] { mnuViewStatusBar_Click(); };
+    mnuToolsOptions->Click = [this] { mnuToolsOptions_Click(); };
 }
 
 void frmMain::CreateControls()
@@ -101,28 +108,35 @@ void frmMain::CreateControls()
     picSplitter->SetBackColor(QColor(128, 128, 128));
     picSplitter->SetVisible(false);
 
-    for (const QString& key : {QStringLiteral("Bold"), QStringLiteral("Italic"), QStringLiteral("Underline"),
-                               QStringLiteral("Strikethrough")})
+    for (const QString& key : { QStringLiteral("Bold"), QStringLiteral("Italic"), QStringLiteral("Underline"),
+             QStringLiteral("Strikethrough") })
         imgToolbar.Add(key, Icons::Toolbar(key));
-    for (const QString& key : {QStringLiteral("Screen"), QStringLiteral("Printer"), QStringLiteral("Raster"),
-                               QStringLiteral("TrueType"), QStringLiteral("Vector")})
+    for (const QString& key : { QStringLiteral("Screen"), QStringLiteral("Printer"), QStringLiteral("Raster"),
+             QStringLiteral("TrueType"), QStringLiteral("Vector") })
         imgTree.Add(key, Icons::Tree(key));
 
     cbTools = Add(std::make_unique<ui::CoolBar>(QStringLiteral("cbTools"), client));
     tbTools = Add(std::make_unique<ui::Toolbar>(QStringLiteral("tbTools"), cbTools->Band()));
     tbTools->SetImageList(&imgToolbar);
-    tbTools->AddButton(QStringLiteral("Bold"), QStringLiteral("Bold"), QStringLiteral("Display Selected Font In Bold Text"), ui::tbrCheck);
-    tbTools->AddButton(QStringLiteral("Italic"), QStringLiteral("Italic"), QStringLiteral("Display Selected Font In Italic Text"), ui::tbrCheck);
-    tbTools->AddButton(QStringLiteral("Underline"), QStringLiteral("Underline"), QStringLiteral("Display Selected Font In Underlined Text"), ui::tbrCheck);
-    tbTools->AddButton(QStringLiteral("Strikethrough"), QStringLiteral("Strikethrough"), QStringLiteral("Display Selected Font In Strikethrough Text"), ui::tbrCheck);
+    tbTools->AddButton(QStringLiteral("Bold"), QStringLiteral("Bold"),
+        QStringLiteral("Display Selected Font In Bold Text"), ui::tbrCheck);
+    tbTools->AddButton(QStringLiteral("Italic"), QStringLiteral("Italic"),
+        QStringLiteral("Display Selected Font In Italic Text"), ui::tbrCheck);
+    tbTools->AddButton(QStringLiteral("Underline"), QStringLiteral("Underline"),
+        QStringLiteral("Display Selected Font In Underlined Text"), ui::tbrCheck);
+    tbTools->AddButton(QStringLiteral("Strikethrough"), QStringLiteral("Strikethrough"),
+        QStringLiteral("Display Selected Font In Strikethrough Text"), ui::tbrCheck);
     cbTools->SetBandChild(*tbTools);
+    tbTools->ButtonClick = [this](ui::ToolbarButton& button) { tbTools_ButtonClick(button); };
 
     sbStatus = Add(std::make_unique<ui::StatusBar>(QStringLiteral("sbStatus"), client));
     sbStatus->AddPanel(QString(), 0, QString());
     sbStatus->AddPanel(QStringLiteral("Bold"), 500, QStringLiteral("Displays the status of the bold setting."));
     sbStatus->AddPanel(QStringLiteral("Italic"), 520, QStringLiteral("Displays the status of the italic setting."));
-    sbStatus->AddPanel(QStringLiteral("Underline"), 860, QStringLiteral("Displays the status of the underline setting."));
-    sbStatus->AddPanel(QStringLiteral("Strikethrough"), 1130, QStringLiteral("Displays the status of the strikethrough setting."));
+    sbStatus->AddPanel(
+        QStringLiteral("Underline"), 860, QStringLiteral("Displays the status of the underline setting."));
+    sbStatus->AddPanel(
+        QStringLiteral("Strikethrough"), 1130, QStringLiteral("Displays the status of the strikethrough setting."));
 
     tvFontTree = Add(std::make_unique<ui::TreeView>(QStringLiteral("tvFontTree"), client));
     tvFontTree->SetImageList(&imgTree);
@@ -137,6 +151,11 @@ void frmMain::CreateControls()
 
     imgSplitter = Add(std::make_unique<ui::ImageControl>(QStringLiteral("imgSplitter"), client));
     imgSplitter->SetMousePointer(ui::vbSizeWE);
+    imgSplitter->MouseDown = [this](int b, int s, float x, float y) { imgSplitter_MouseDown(b, s, x, y); };
+    imgSplitter->MouseMove = [this](int b, int s, float x, float y) { imgSplitter_MouseMove(b, s, x, y); };
+    imgSplitter->MouseUp = [this](int b, int s, float x, float y) { imgSplitter_MouseUp(b, s, x, y); };
+    // The drag bar lies over the panes while it is shown.
+    picSplitter->Widget()->raise();
 
     // Design-time places for the default window and splitter; the layout replaces them at load.
     Move(1000, 1000, 6500, 6500);
@@ -161,23 +180,25 @@ void frmMain::Form_Load()
 
     // 5. The saved geometry, applied as read, in one move.
     Move(rt::CLng(Setting(SectionSettings, QStringLiteral("MainLeft"), QStringLiteral("1000"))),
-         rt::CLng(Setting(SectionSettings, QStringLiteral("MainTop"), QStringLiteral("1000"))),
-         rt::CLng(Setting(SectionSettings, QStringLiteral("MainWidth"), QStringLiteral("6500"))),
-         rt::CLng(Setting(SectionSettings, QStringLiteral("MainHeight"), QStringLiteral("6500"))));
+        rt::CLng(Setting(SectionSettings, QStringLiteral("MainTop"), QStringLiteral("1000"))),
+        rt::CLng(Setting(SectionSettings, QStringLiteral("MainWidth"), QStringLiteral("6500"))),
+        rt::CLng(Setting(SectionSettings, QStringLiteral("MainHeight"), QStringLiteral("6500"))));
     SetWindowState(ui::vbNormal);
 
     // 6. The style checks.
     mnuViewBold->SetChecked(rt::CBool(Setting(SectionMenu, QStringLiteral("Bold"), QStringLiteral("False"))));
     mnuViewItalic->SetChecked(rt::CBool(Setting(SectionMenu, QStringLiteral("Italic"), QStringLiteral("False"))));
     mnuViewUnderline->SetChecked(rt::CBool(Setting(SectionMenu, QStringLiteral("Underline"), QStringLiteral("False"))));
-    mnuViewStrikethrough->SetChecked(rt::CBool(Setting(SectionMenu, QStringLiteral("Strikethrough"), QStringLiteral("False"))));
+    mnuViewStrikethrough->SetChecked(
+        rt::CBool(Setting(SectionMenu, QStringLiteral("Strikethrough"), QStringLiteral("False"))));
 
     // 7. The toolbar buttons follow the checks; the status panels stay empty until a style is switched.
-    const std::array<ui::MenuItem*, 4> checks = {mnuViewBold, mnuViewItalic, mnuViewUnderline, mnuViewStrikethrough};
+    const std::array<ui::MenuItem*, 4> checks = { mnuViewBold, mnuViewItalic, mnuViewUnderline, mnuViewStrikethrough };
     for (std::size_t i = 0; i < checks.size(); ++i)
         tbTools->Button(StyleKeys[i]).SetValue(checks[i]->Checked() ? 1 : 0);
 
-    // 8. The layout for the saved splitter position goes here.
+    // 8. The layout for the saved splitter position.
+    SizeControls(rt::CLng(Setting(SectionSettings, QStringLiteral("SplitPos"), QStringLiteral("2500"))));
 
     // 9. A blank page for the renders to write into.
     ClearDisplay();
@@ -190,7 +211,7 @@ void frmMain::Form_Unload(int& cancel)
     (void)cancel; // never set: the unload always goes ahead
 
     // 1. The style checks.
-    const std::array<ui::MenuItem*, 4> checks = {mnuViewBold, mnuViewItalic, mnuViewUnderline, mnuViewStrikethrough};
+    const std::array<ui::MenuItem*, 4> checks = { mnuViewBold, mnuViewItalic, mnuViewUnderline, mnuViewStrikethrough };
     for (std::size_t i = 0; i < checks.size(); ++i)
         IgnoringErrors([&] { SaveSetting(SectionMenu, StyleKeys[i], rt::CStr(checks[i]->Checked())); });
 
@@ -205,10 +226,11 @@ void frmMain::Form_Unload(int& cancel)
     });
 
     // 3. The splitter position, whatever the state.
-    IgnoringErrors([&] { SaveSetting(SectionSettings, QStringLiteral("SplitPos"), rt::NumberText(imgSplitter->Left())); });
+    IgnoringErrors(
+        [&] { SaveSetting(SectionSettings, QStringLiteral("SplitPos"), rt::NumberText(imgSplitter->Left())); });
 
     // 4. Every other loaded window, the most recently loaded first, down to the first one.
-    for (std::int32_t i = rt::Forms::Count(); i >= 2; --i)
+    for (std::int32_t i = rt::Forms::Count() - 1; i >= 1; --i)
         IgnoringErrors([&] {
             rt::LoadedWindow& w = rt::Forms::Item(i);
             if (&w != this)
@@ -216,4 +238,7 @@ void frmMain::Form_Unload(int& cancel)
         });
 }
 
-void frmMain::mnuFileClose_Click() { Unload(); }
+void frmMain::mnuFileClose_Click()
+{
+    Unload();
+}

@@ -16,7 +16,8 @@
 #include "ui/TreeView.h"
 #include "ui/WebBrowser.h"
 
-class frmMain : public ui::Form {
+class frmMain : public ui::Form
+{
 public:
     frmMain();
 
@@ -57,6 +58,8 @@ public:
     ui::MenuItem* mnuHelpSplit2;
     ui::MenuItem* mnuHelpAbout;
 
+    bool m_bMoving = false;
+
     void mnuFileClose_Click();
 
     // The font tree.
@@ -67,19 +70,39 @@ public:
     // The preview page.
     void CreateDisplay(std::int32_t lIndex);
     void ClearDisplay();
-    bool CanDisplayFont(const QString& strFace, std::int32_t lSize, bool bBold, bool bItalic, bool bUnderline,
-                        bool bStrikethrough);
-    static QString FontSampleHTML(const QString& strFace, std::int32_t lSize, bool bBold, bool bItalic,
-                                  bool bUnderline, bool bStrikethrough);
+    bool CanDisplayFont(
+        const QString& strFace, std::int32_t lSize, bool bBold, bool bItalic, bool bUnderline, bool bStrikethrough);
+    static QString FontSampleHTML(
+        const QString& strFace, std::int32_t lSize, bool bBold, bool bItalic, bool bUnderline, bool bStrikethrough);
     static QString DeviceFontHTML(const QString& strFace);
     static QString NoFontsHTML(const QString& strDevice);
     static std::int32_t GetPointSize(std::int32_t lHTMLSize);
 
+    // Layout and the splitter.
+    void SizeControls(std::int32_t lSplitPos);
+    void imgSplitter_MouseDown(int Button, int Shift, float X, float Y);
+    void imgSplitter_MouseMove(int Button, int Shift, float X, float Y);
+    void imgSplitter_MouseUp(int Button, int Shift, float X, float Y);
+
+    // Styles and bars.
+    void mnuViewBold_Click();
+    void mnuViewItalic_Click();
+    void mnuViewUnderline_Click();
+    void mnuViewStrikethrough_Click();
+    void tbTools_ButtonClick(ui::ToolbarButton& Button);
+    void mnuViewToolbar_Click();
+    void mnuViewStatusBar_Click();
+
+    void mnuToolsOptions_Click();
+
 protected:
     void Form_Load() override;
     void Form_Unload(int& cancel) override;
+    void Form_Resize() override;
 
 private:
+    // Flips one style from its View menu item, then renders; procedure names its error report.
+    void ToggleStyle(ui::MenuItem* item, const QString& key, const char* procedure);
     void CreateMenus();
     void CreateControls();
     void LoadFontTree();

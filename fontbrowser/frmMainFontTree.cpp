@@ -5,7 +5,8 @@
 #include "modMain.h"
 #include "runtime/ErrObject.h"
 
-namespace {
+namespace
+{
 
 const QString ScreenKey = QStringLiteral("Screen Fonts");
 const QString DeviceTag = QStringLiteral("C");
@@ -14,7 +15,8 @@ const QString FontTag = QStringLiteral("F");
 enum DeviceType : std::int32_t { dtScreen = 1, dtPrinter = 2 };
 
 // The main window's device context, released when done.
-class WindowDC {
+class WindowDC
+{
 public:
     explicit WindowDC(user::HWND hWnd)
         : m_hWnd(hWnd)
@@ -59,8 +61,8 @@ void frmMain::AddDeviceFonts(const QString& strDevice, std::int32_t lType, gdi::
     colFonts fonts;
     fonts.GetFonts(hDC);
     for (const colFonts::Record& font : fonts) {
-        ui::Node& face = tvFontTree->AddNode(strDevice, ui::tvwChild, strDevice + font->FaceName, font->FaceName,
-                                             font->FontType);
+        ui::Node& face
+            = tvFontTree->AddNode(strDevice, ui::tvwChild, strDevice + font->FaceName, font->FaceName, font->FontType);
         face.Tag = FontTag;
     }
 }
@@ -70,9 +72,8 @@ void frmMain::tvFontTree_NodeClick(ui::Node&)
     try {
         CreateDisplay(tvFontTree->SelectedItem().Index());
     } catch (...) {
-        const rt::ErrRecord e = rt::CurrentError();
-        modMain::ReportError(QStringLiteral("frmMain:tvFontTree_NodeClick"),
-                             QStringLiteral("Critical error refreshing the display."), e.Number, e.Description, true);
+        modMain::ReportCurrentError(QStringLiteral("frmMain:tvFontTree_NodeClick"),
+            QStringLiteral("Critical error refreshing the display."), true);
         Unload();
     }
 }
@@ -82,9 +83,8 @@ void frmMain::tvFontTree_Collapse(ui::Node&)
     try {
         CreateDisplay(tvFontTree->SelectedItem().Index());
     } catch (...) {
-        const rt::ErrRecord e = rt::CurrentError();
-        modMain::ReportError(QStringLiteral("frmMain:tvFontTree_Collapse"),
-                             QStringLiteral("Critical error refreshing the display."), e.Number, e.Description, true);
+        modMain::ReportCurrentError(QStringLiteral("frmMain:tvFontTree_Collapse"),
+            QStringLiteral("Critical error refreshing the display."), true);
         Unload();
     }
 }

@@ -9,7 +9,8 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 
-namespace {
+namespace
+{
 
 const QString DeviceTag = QStringLiteral("C");
 const QString HeadingOpen = QStringLiteral("<p><font face=\"Arial\" size=\"2\"><u>");
@@ -21,7 +22,8 @@ constexpr int BlankPageTimeoutMs = 5000;
 
 void frmMain::ClearDisplay()
 {
-    webDisplay->Navigate2(QStringLiteral("about:blank"), ui::navNoHistory | ui::navNoReadFromCache | ui::navNoWriteToCache);
+    webDisplay->Navigate2(
+        QStringLiteral("about:blank"), ui::navNoHistory | ui::navNoReadFromCache | ui::navNoWriteToCache);
     QElapsedTimer waited;
     waited.start();
     while (webDisplay->LocationURL() != QLatin1String("about:blank")) {
@@ -69,15 +71,14 @@ void frmMain::CreateDisplay(std::int32_t lIndex)
         }
         webDisplay->Document().Body().SetInnerHTML(page);
     } catch (...) {
-        const rt::ErrRecord e = rt::CurrentError();
-        modMain::ReportError(QStringLiteral("frmMain:CreateDisplay"), QStringLiteral("Fail to display the font report."),
-                             e.Number, e.Description, true);
+        modMain::ReportCurrentError(
+            QStringLiteral("frmMain:CreateDisplay"), QStringLiteral("Fail to display the font report."), true);
         ClearDisplay();
     }
 }
 
-bool frmMain::CanDisplayFont(const QString& strFace, std::int32_t lSize, bool bBold, bool bItalic, bool bUnderline,
-                             bool bStrikethrough)
+bool frmMain::CanDisplayFont(
+    const QString& strFace, std::int32_t lSize, bool bBold, bool bItalic, bool bUnderline, bool bStrikethrough)
 {
     try {
         lblFontTest->SetFontName(strFace);
@@ -92,8 +93,8 @@ bool frmMain::CanDisplayFont(const QString& strFace, std::int32_t lSize, bool bB
     }
 }
 
-QString frmMain::FontSampleHTML(const QString& strFace, std::int32_t lSize, bool bBold, bool bItalic, bool bUnderline,
-                                bool bStrikethrough)
+QString frmMain::FontSampleHTML(
+    const QString& strFace, std::int32_t lSize, bool bBold, bool bItalic, bool bUnderline, bool bStrikethrough)
 {
     QString html = HeadingOpen + strFace + QStringLiteral(" - Point Size = ") + QString::number(GetPointSize(lSize));
     if (bBold)
@@ -113,8 +114,8 @@ QString frmMain::FontSampleHTML(const QString& strFace, std::int32_t lSize, bool
         html += QStringLiteral("<u>");
     if (bStrikethrough)
         html += QStringLiteral("<strike>");
-    html += QStringLiteral("<font face=\"") + strFace + QStringLiteral("\" size=\"") + QString::number(lSize) +
-            QStringLiteral("\">");
+    html += QStringLiteral("<font face=\"") + strFace + QStringLiteral("\" size=\"") + QString::number(lSize)
+        + QStringLiteral("\">");
     // The user's own text goes in as written, so that markup in it takes effect.
     if (!clsSettings().CustomText().isEmpty())
         html += clsSettings().CustomText() + QStringLiteral("<br>");
@@ -133,26 +134,34 @@ QString frmMain::FontSampleHTML(const QString& strFace, std::int32_t lSize, bool
 
 QString frmMain::DeviceFontHTML(const QString& strFace)
 {
-    return HeadingOpen + strFace +
-           QStringLiteral("</u><br>This is a device specific font which can't be displayed.</font></p>");
+    return HeadingOpen + strFace
+        + QStringLiteral("</u><br>This is a device specific font which can't be displayed.</font></p>");
 }
 
 QString frmMain::NoFontsHTML(const QString& strDevice)
 {
-    return HeadingOpen + strDevice +
-           QStringLiteral("</u><br>This device does not appear to have any fonts associated with it.</font></p>");
+    return HeadingOpen + strDevice
+        + QStringLiteral("</u><br>This device does not appear to have any fonts associated with it.</font></p>");
 }
 
 std::int32_t frmMain::GetPointSize(std::int32_t lHTMLSize)
 {
     switch (lHTMLSize) {
-    case 1: return 8;
-    case 2: return 10;
-    case 3: return 12;
-    case 4: return 14;
-    case 5: return 18;
-    case 6: return 24;
-    case 7: return 36;
-    default: return 8;
+    case 1:
+        return 8;
+    case 2:
+        return 10;
+    case 3:
+        return 12;
+    case 4:
+        return 14;
+    case 5:
+        return 18;
+    case 6:
+        return 24;
+    case 7:
+        return 36;
+    default:
+        return 8;
     }
 }

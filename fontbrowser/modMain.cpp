@@ -1,13 +1,16 @@
 #include "modMain.h"
 
 #include "frmMain.h"
+#include "runtime/ErrObject.h"
 #include "runtime/MsgBox.h"
 
 #include <memory>
 
-namespace modMain {
+namespace modMain
+{
 
-namespace {
+namespace
+{
 const QString CrLf = QStringLiteral("\r\n");
 std::unique_ptr<frmMain> g_mainForm;
 } // namespace
@@ -20,25 +23,37 @@ void Main()
         g_mainForm->InitialiseFonts();
         g_mainForm->Show(ui::vbModeless);
     } catch (...) {
-        rt::MsgBox(QStringLiteral("Failed to start ") + ProductTitle + QStringLiteral(".") + CrLf +
-                       QStringLiteral("If this problem keeps occuring, re-install or download the latest version."),
-                   rt::vbCritical, ProductTitle);
+        rt::MsgBox(QStringLiteral("Failed to start ") + ProductTitle + QStringLiteral(".") + CrLf
+                + QStringLiteral("If this problem keeps occuring, re-install or download the latest version."),
+            rt::vbCritical, ProductTitle);
         // The half-built window is discarded without running its unload, so that nothing it
         // read (or failed to read) is written back over the user's settings.
         g_mainForm.reset();
     }
 }
 
-void ReportError(const QString& strSource, const QString& strMessage, std::int32_t lErrNum,
-                 const QString& strErrDesc, std::int32_t bCritical)
+void ReportError(const QString& strSource, const QString& strMessage, std::int32_t lErrNum, const QString& strErrDesc,
+    std::int32_t bCritical)
 {
-    const QString text = strMessage + CrLf + CrLf + QStringLiteral("Error=(") + QString::number(lErrNum) +
-                         QStringLiteral(") ") + strErrDesc + CrLf + QStringLiteral("Source=") + strSource;
+    const QString text = strMessage + CrLf + CrLf + QStringLiteral("Error=(") + QString::number(lErrNum)
+        + QStringLiteral(") ") + strErrDesc + CrLf + QStringLiteral("Source=") + strSource;
     rt::MsgBox(text, (bCritical != 0 ? rt::vbCritical : rt::vbInformation) + rt::vbOKOnly, ProductTitle);
 }
 
-frmMain* MainForm() { return g_mainForm.get(); }
+void ReportCurrentError(const QString& strSource, const QString& strMessage, std::int32_t bCritical)
+{
+    const rt::ErrRecord e = rt::CurrentError();
+    ReportError(strSource, strMessage, e.Number, e.Description, bCritical);
+}
 
-void ReleaseMainForm() { g_mainForm.reset(); }
+frmMain* MainForm()
+{
+    return g_mainForm.get();
+}
+
+void ReleaseMainForm()
+{
+    g_mainForm.reset();
+}
 
 } // namespace modMain

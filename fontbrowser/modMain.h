@@ -5,7 +5,8 @@
 
 class frmMain;
 
-namespace modMain {
+namespace modMain
+{
 
 // The caption of every message box of the program.
 inline const QString ProductTitle = QStringLiteral("Orvane Glyphary");
@@ -16,8 +17,11 @@ void Main();
 
 // Tells the user of an unexpected failure in a modal box. bCritical is an automation boolean:
 // any non-zero value gives the stop icon, zero the information icon.
-void ReportError(const QString& strSource, const QString& strMessage, std::int32_t lErrNum,
-                 const QString& strErrDesc, std::int32_t bCritical);
+void ReportError(const QString& strSource, const QString& strMessage, std::int32_t lErrNum, const QString& strErrDesc,
+    std::int32_t bCritical);
+
+// ReportError for the error being handled: its number and description. Call only in a catch block.
+void ReportCurrentError(const QString& strSource, const QString& strMessage, std::int32_t bCritical);
 
 // The main window that Main created, or nullptr.
 frmMain* MainForm();

@@ -19,9 +19,9 @@ std::int32_t Count() { return static_cast<std::int32_t>(Loaded().size()); }
 
 LoadedWindow& Item(std::int32_t index)
 {
-    if (index < 1 || index > Count())
+    if (index < 0 || index >= Count())
         Raise(errSubscriptOutOfRange);
-    return *Loaded()[static_cast<std::size_t>(index - 1)];
+    return *Loaded()[static_cast<std::size_t>(index)];
 }
 
 bool Contains(const LoadedWindow* window)

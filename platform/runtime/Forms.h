@@ -1,5 +1,5 @@
 #pragma once
-// The collection of the program's loaded windows, in load order (1-based, like the runtime's).
+// The collection of the program's loaded windows, in load order, from position 0 as the runtime's is.
 #include <QString>
 #include <cstdint>
 
@@ -16,7 +16,7 @@ public:
 namespace Forms {
 
 std::int32_t Count();
-// 1-based position in load order; raises error 9 out of range.
+// Position 0 to Count() - 1 in load order; raises error 9 out of range.
 LoadedWindow& Item(std::int32_t index);
 bool Contains(const LoadedWindow* window);
 

@@ -152,12 +152,12 @@ TEST(Form, LoadedWindowsAreListedInLoadOrder)
     b.Load();
     c.Load();
     ASSERT_EQ(rt::Forms::Count(), before + 3);
-    EXPECT_EQ(rt::Forms::Item(before + 1).Name(), QStringLiteral("a"));
-    EXPECT_EQ(rt::Forms::Item(before + 3).Name(), QStringLiteral("c"));
-    b.Unload();
+    EXPECT_EQ(rt::Forms::Item(before).Name(), QStringLiteral("a"));
     EXPECT_EQ(rt::Forms::Item(before + 2).Name(), QStringLiteral("c"));
+    b.Unload();
+    EXPECT_EQ(rt::Forms::Item(before + 1).Name(), QStringLiteral("c"));
     try {
-        rt::Forms::Item(before + 3);
+        rt::Forms::Item(before + 2);
         ADD_FAILURE() << "no error";
     } catch (const rt::RuntimeError& e) {
         EXPECT_EQ(e.Number(), rt::errSubscriptOutOfRange);

@@ -2,9 +2,11 @@
 // The common dialog control: holds the settings of the file dialog it opens.
 #include <QString>
 
-namespace ui {
+namespace ui
+{
 
-class CommonDialog {
+class CommonDialog
+{
 public:
     explicit CommonDialog(QString name)
         : m_name(std::move(name))

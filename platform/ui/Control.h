@@ -8,12 +8,14 @@
 #include <QString>
 #include <QWidget>
 
-namespace ui {
+namespace ui
+{
 
 // Docking of a control to an edge of its window's client area.
 enum class Align { None, Top, Bottom };
 
-class Control {
+class Control
+{
 public:
     Control(QString name, QWidget* widget);
     virtual ~Control() = default;
@@ -29,6 +31,11 @@ public:
     double Height() const;
     // Raises error 380 (invalid property value) for a negative width or height.
     void Move(double left, double top, double width, double height);
+    void SetLeft(double left) { Move(left, Top(), Width(), Height()); }
+
+    // Tab order among the controls of a window; the window applies it when shown.
+    int TabIndex() const { return m_tabIndex; }
+    void SetTabIndex(int index) { m_tabIndex = index; }
 
     // The control's own setting, whatever its window's visibility.
     bool Visible() const;
@@ -48,6 +55,7 @@ private:
     QPointer<QWidget> m_widget;
     Align m_align = Align::None;
     TwipsRect m_place;
+    int m_tabIndex = -1;
 };
 
 } // namespace ui

@@ -1,18 +1,21 @@
 #include "Form.h"
 
+#include "CommandButton.h"
 #include "Control.h"
 #include "FormWindow.h"
 #include "Menu.h"
 #include "Twips.h"
 #include "runtime/ErrObject.h"
 
+#include <QApplication>
 #include <QEventLoop>
 #include <QGuiApplication>
 #include <QMenuBar>
 #include <QScreen>
 #include <QWindow>
 
-namespace ui {
+namespace ui
+{
 
 Form::Form(QString name)
     : m_name(std::move(name))
@@ -44,7 +47,7 @@ void Form::Load()
         try {
             return WindowMessage(m, w, l);
         } catch (...) {
-            return user::LRESULT{0}; // nothing escapes a window procedure
+            return user::LRESULT { 0 }; // nothing escapes a window procedure
         }
     });
     Form_Load();
@@ -59,6 +62,7 @@ void Form::Show(ShowMode mode, Form* owner)
         owner->Window()->winId();
         m_window->windowHandle()->setTransientParent(owner->Window()->windowHandle());
     }
+    PlaceAtStart(owner);
     if (mode == vbModal) {
         m_window->setWindowModality(Qt::ApplicationModal);
         ShowWindow();
@@ -74,6 +78,7 @@ void Form::Show(ShowMode mode, Form* owner)
 
 void Form::ShowWindow()
 {
+    ApplyTabOrder();
     m_window->show();
     // The frame is known only once the window is on screen: keep the outer size that was asked for.
     if (m_place.valid && m_window->frameGeometry() != m_place.pixels)
@@ -103,18 +108,43 @@ void Form::Unload()
         QCoreApplication::quit(); // the process ends with its last window
 }
 
-QString Form::Caption() const { return m_window->windowTitle(); }
-void Form::SetCaption(const QString& caption) { m_window->setWindowTitle(caption); }
-void Form::SetIcon(const QIcon& icon) { m_window->setWindowIcon(icon); }
+QString Form::Caption() const
+{
+    return m_window->windowTitle();
+}
+void Form::SetCaption(const QString& caption)
+{
+    m_window->setWindowTitle(caption);
+}
+void Form::SetIcon(const QIcon& icon)
+{
+    m_window->setWindowIcon(icon);
+}
 
-namespace {
-bool Kept(const TwipsRect& place, const QWidget* w) { return place.valid && place.pixels == w->frameGeometry(); }
+namespace
+{
+bool Kept(const TwipsRect& place, const QWidget* w)
+{
+    return place.valid && place.pixels == w->frameGeometry();
+}
 } // namespace
 
-double Form::Left() const { return Kept(m_place, m_window) ? m_place.left : TwipsX(m_window->frameGeometry().x()); }
-double Form::Top() const { return Kept(m_place, m_window) ? m_place.top : TwipsY(m_window->frameGeometry().y()); }
-double Form::Width() const { return Kept(m_place, m_window) ? m_place.width : TwipsX(m_window->frameGeometry().width()); }
-double Form::Height() const { return Kept(m_place, m_window) ? m_place.height : TwipsY(m_window->frameGeometry().height()); }
+double Form::Left() const
+{
+    return Kept(m_place, m_window) ? m_place.left : TwipsX(m_window->frameGeometry().x());
+}
+double Form::Top() const
+{
+    return Kept(m_place, m_window) ? m_place.top : TwipsY(m_window->frameGeometry().y());
+}
+double Form::Width() const
+{
+    return Kept(m_place, m_window) ? m_place.width : TwipsX(m_window->frameGeometry().width());
+}
+double Form::Height() const
+{
+    return Kept(m_place, m_window) ? m_place.height : TwipsY(m_window->frameGeometry().height());
+}
 
 void Form::Move(double left, double top, double width, double height)
 {
@@ -127,11 +157,17 @@ void Form::Move(double left, double top, double width, double height)
     m_window->move(PixelsX(left), PixelsY(top));
     m_window->resize(qMax(1, PixelsX(width) - extraW), qMax(1, PixelsY(height) - extraH));
     m_window->LayoutFrame();
-    m_place = {left, top, width, height, m_window->frameGeometry(), true};
+    m_place = { left, top, width, height, m_window->frameGeometry(), true };
 }
 
-double Form::ScaleWidth() const { return TwipsX(m_window->width()); }
-double Form::ScaleHeight() const { return TwipsY(qMax(0, m_window->height() - m_window->MenuHeight())); }
+double Form::ScaleWidth() const
+{
+    return TwipsX(m_window->width());
+}
+double Form::ScaleHeight() const
+{
+    return TwipsY(qMax(0, m_window->height() - m_window->MenuHeight()));
+}
 
 WindowStateValue Form::WindowState() const
 {
@@ -146,15 +182,30 @@ WindowStateValue Form::WindowState() const
 void Form::SetWindowState(WindowStateValue state)
 {
     switch (state) {
-    case vbMinimized: m_window->setWindowState(Qt::WindowMinimized); break;
-    case vbMaximized: m_window->setWindowState(Qt::WindowMaximized); break;
-    default: m_window->setWindowState(Qt::WindowNoState); break;
+    case vbMinimized:
+        m_window->setWindowState(Qt::WindowMinimized);
+        break;
+    case vbMaximized:
+        m_window->setWindowState(Qt::WindowMaximized);
+        break;
+    default:
+        m_window->setWindowState(Qt::WindowNoState);
+        break;
     }
 }
 
-QWidget* Form::Window() const { return m_window; }
-QWidget* Form::Client() const { return m_window->Client(); }
-QMenuBar* Form::MenuBar() const { return m_window->MenuBar(); }
+QWidget* Form::Window() const
+{
+    return m_window;
+}
+QWidget* Form::Client() const
+{
+    return m_window->Client();
+}
+QMenuBar* Form::MenuBar() const
+{
+    return m_window->MenuBar();
+}
 
 Menu* Form::AddMenu(const QString& name, const QString& caption)
 {
@@ -164,9 +215,87 @@ Menu* Form::AddMenu(const QString& name, const QString& caption)
     return m_menus.back().get();
 }
 
-void Form::AddControl(std::unique_ptr<Control> control) { m_controls.push_back(std::move(control)); }
+void Form::SetClientSize(double width, double height)
+{
+    m_window->resize(PixelsX(width), PixelsY(height) + m_window->MenuHeight());
+    m_window->LayoutFrame();
+    m_place.valid = false;
+}
 
-user::LRESULT Form::WindowMessage(user::UINT, user::WPARAM, user::LPARAM) { return 0; }
+void Form::SetBorderStyle(BorderStyleValue style)
+{
+    m_border = style;
+    if (style == vbFixedDialog)
+        m_window->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
+            | Qt::MSWindowsFixedSizeDialogHint);
+    else
+        m_window->setWindowFlags(Qt::Window);
+}
+
+void Form::PlaceAtStart(Form* owner)
+{
+    if (m_border == vbFixedDialog)
+        m_window->setFixedSize(m_window->size());
+    if (m_startUp != vbStartUpOwner)
+        return;
+    // Without an owner named, the window the user is working in owns it.
+    QWidget* over = owner ? owner->Window() : QApplication::activeWindow();
+    if (!over)
+        for (std::int32_t i = rt::Forms::Count() - 1; i >= 0 && !over; --i)
+            if (auto* f = dynamic_cast<Form*>(&rt::Forms::Item(i)); f && f != this && f->Window()->isVisible())
+                over = f->Window();
+    QRect area;
+    if (over)
+        area = over->frameGeometry();
+    else if (const QScreen* screen = QGuiApplication::primaryScreen())
+        area = screen->availableGeometry();
+    if (area.isValid())
+        m_window->move(
+            area.center() - QPoint(m_window->frameGeometry().width() / 2, m_window->frameGeometry().height() / 2));
+    m_place.valid = false;
+}
+
+bool Form::OnDialogKey(bool enter)
+{
+    for (const auto& c : m_controls) {
+        auto* button = dynamic_cast<CommandButton*>(c.get());
+        if (button && button->Widget()->isEnabled() && (enter ? button->Default() : button->Cancel())) {
+            button->Press();
+            return true;
+        }
+    }
+    return false;
+}
+
+void Form::ApplyTabOrder()
+{
+    std::vector<Control*> ordered;
+    for (const auto& c : m_controls)
+        if (c->TabIndex() >= 0)
+            ordered.push_back(c.get());
+    if (ordered.empty())
+        return;
+    std::stable_sort(
+        ordered.begin(), ordered.end(), [](Control* a, Control* b) { return a->TabIndex() < b->TabIndex(); });
+    for (std::size_t i = 1; i < ordered.size(); ++i)
+        QWidget::setTabOrder(ordered[i - 1]->Widget(), ordered[i]->Widget());
+    // Focus starts in the first control in tab order that takes it.
+    for (Control* c : ordered)
+        if (c->Widget()->focusPolicy() & Qt::TabFocus) {
+            c->Widget()->setFocus(Qt::TabFocusReason);
+            break;
+        }
+}
+
+void Form::AddControl(std::unique_ptr<Control> control)
+{
+    m_controls.push_back(std::move(control));
+}
+
+user::LRESULT Form::WindowMessage(user::UINT, user::WPARAM, user::LPARAM)
+{
+    return 0;
+}
 
 void Form::OnResized()
 {
@@ -179,6 +308,9 @@ void Form::OnResized()
     }
 }
 
-void Form::OnCloseRequested() { Unload(); }
+void Form::OnCloseRequested()
+{
+    Unload();
+}
 
 } // namespace ui

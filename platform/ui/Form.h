@@ -4,8 +4,8 @@
 // its unload handler, takes it out of the loaded windows and hides it for good. Geometry is in
 // twips: Left/Top/Width/Height are the outer frame, ScaleWidth/ScaleHeight the client area below
 // the menu bar. Handlers run on the user-interface thread; no exception leaves an event handler.
-#include "runtime/Forms.h"
 #include "Twips.h"
+#include "runtime/Forms.h"
 #include "user/Messages.h"
 
 #include <QIcon>
@@ -17,16 +17,20 @@ class QEventLoop;
 class QMenuBar;
 class QWidget;
 
-namespace ui {
+namespace ui
+{
 
 class Control;
 class Menu;
 class FormWindow;
 
 enum ShowMode { vbModeless = 0, vbModal = 1 };
+enum BorderStyleValue { vbSizable = 2, vbFixedDialog = 3 };
+enum StartUpPositionValue { vbStartUpManual = 0, vbStartUpOwner = 1 };
 enum WindowStateValue { vbNormal = 0, vbMinimized = 1, vbMaximized = 2 };
 
-class Form : public rt::LoadedWindow {
+class Form : public rt::LoadedWindow
+{
 public:
     explicit Form(QString name);
     ~Form() override;
@@ -55,6 +59,13 @@ public:
     double ScaleWidth() const;
     double ScaleHeight() const;
 
+    // Sizes the window so that its client area is this big.
+    void SetClientSize(double width, double height);
+    // A fixed dialog frame cannot be resized and has no minimise or maximise button.
+    void SetBorderStyle(BorderStyleValue style);
+    // Centred on its owner (or on the window the user is in) when shown.
+    void SetStartUpPosition(StartUpPositionValue position) { m_startUp = position; }
+
     WindowStateValue WindowState() const;
     void SetWindowState(WindowStateValue state);
 
@@ -67,8 +78,7 @@ public:
     // Adds a top-level menu to the menu bar; the form owns it.
     Menu* AddMenu(const QString& name, const QString& caption);
     // Takes ownership of a control created on Client().
-    template <class C>
-    C* Add(std::unique_ptr<C> control)
+    template <class C> C* Add(std::unique_ptr<C> control)
     {
         C* raw = control.get();
         AddControl(std::move(control));
@@ -76,9 +86,9 @@ public:
     }
 
 protected:
-    virtual void Form_Load() {}
+    virtual void Form_Load() { }
     virtual void Form_Unload(int& cancel) { (void)cancel; }
-    virtual void Form_Resize() {}
+    virtual void Form_Resize() { }
     // A message that reached the end of the window's procedure chain.
     virtual user::LRESULT WindowMessage(user::UINT uMsg, user::WPARAM wParam, user::LPARAM lParam);
 
@@ -88,6 +98,10 @@ private:
     void OnResized();
     void OnCloseRequested();
     void ShowWindow();
+    // Enter presses the default button, Esc the cancel button; true when one was pressed.
+    bool OnDialogKey(bool enter);
+    void ApplyTabOrder();
+    void PlaceAtStart(Form* owner);
 
     QString m_name;
     FormWindow* m_window;
@@ -98,6 +112,8 @@ private:
     bool m_unloading = false;
     QEventLoop* m_modalLoop = nullptr;
     TwipsRect m_place;
+    BorderStyleValue m_border = vbSizable;
+    StartUpPositionValue m_startUp = vbStartUpManual;
 };
 
 } // namespace ui

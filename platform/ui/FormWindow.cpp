@@ -5,11 +5,14 @@
 
 #include <QChildEvent>
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QMenuBar>
 
-namespace ui {
+namespace ui
+{
 
-namespace {
+namespace
+{
 Align DockOf(const QObject* child)
 {
     return static_cast<Align>(child->property("uiAlign").toInt());
@@ -96,6 +99,17 @@ void FormWindow::closeEvent(QCloseEvent* event)
     // The window goes through Unload, which hides it; Qt must not close it behind our back.
     event->ignore();
     m_form.OnCloseRequested();
+}
+
+void FormWindow::keyPressEvent(QKeyEvent* event)
+{
+    const int key = event->key();
+    const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
+    if ((enter || key == Qt::Key_Escape) && event->modifiers() == Qt::NoModifier && m_form.OnDialogKey(enter)) {
+        event->accept();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 } // namespace ui

@@ -5,11 +5,13 @@
 
 class QMenuBar;
 
-namespace ui {
+namespace ui
+{
 
 class Form;
 
-class FormClient final : public QWidget {
+class FormClient final : public QWidget
+{
     Q_OBJECT
 public:
     explicit FormClient(QWidget* parent);
@@ -21,7 +23,8 @@ protected:
     void childEvent(QChildEvent* event) override;
 };
 
-class FormWindow final : public QWidget {
+class FormWindow final : public QWidget
+{
     Q_OBJECT
 public:
     explicit FormWindow(Form& form);
@@ -34,6 +37,7 @@ public:
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     Form& m_form;

@@ -2,7 +2,8 @@
 
 #include "runtime/ErrObject.h"
 
-namespace ui {
+namespace ui
+{
 
 ImageList::ImageList(QString name, QSize imageSize)
     : m_name(std::move(name))
@@ -15,7 +16,7 @@ void ImageList::Add(const QString& key, const QIcon& image)
     for (const Image& i : m_images)
         if (!key.isEmpty() && i.key == key)
             rt::Raise(rt::errDuplicateKey);
-    m_images.push_back({key, image});
+    m_images.push_back({ key, image });
 }
 
 const QIcon& ImageList::Item(std::int32_t index) const

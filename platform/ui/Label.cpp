@@ -5,7 +5,8 @@
 
 #include <QLabel>
 
-namespace ui {
+namespace ui
+{
 
 Label::Label(const QString& name, QWidget* parent)
     : Control(name, new QLabel(parent))
@@ -14,25 +15,34 @@ Label::Label(const QString& name, QWidget* parent)
     m_label->setTextFormat(Qt::PlainText);
 }
 
-QString Label::Caption() const { return m_label->text(); }
+QString Label::Caption() const
+{
+    return m_label->text();
+}
 void Label::SetCaption(const QString& caption)
 {
     m_label->setText(caption);
     m_label->setAccessibleName(caption);
 }
 
-QString Label::FontName() const { return m_label->font().family(); }
+QString Label::FontName() const
+{
+    return m_label->font().family();
+}
 
 void Label::SetFontName(const QString& faceName)
 {
     if (!gdi::ScreenHasFamily(faceName))
         rt::Raise(rt::errInvalidPropertyValue);
     QFont f = m_label->font();
-    f.setFamilies({faceName});
+    f.setFamilies({ faceName });
     m_label->setFont(f);
 }
 
-float Label::FontSize() const { return static_cast<float>(m_label->font().pointSizeF()); }
+float Label::FontSize() const
+{
+    return static_cast<float>(m_label->font().pointSizeF());
+}
 
 void Label::SetFontSize(float points)
 {
@@ -43,9 +53,9 @@ void Label::SetFontSize(float points)
     m_label->setFont(f);
 }
 
-namespace {
-template <class Set>
-void Change(QLabel* label, Set set)
+namespace
+{
+template <class Set> void Change(QLabel* label, Set set)
 {
     QFont f = label->font();
     set(f);
@@ -53,9 +63,21 @@ void Change(QLabel* label, Set set)
 }
 } // namespace
 
-void Label::SetFontBold(bool bold) { Change(m_label, [&](QFont& f) { f.setBold(bold); }); }
-void Label::SetFontItalic(bool italic) { Change(m_label, [&](QFont& f) { f.setItalic(italic); }); }
-void Label::SetFontUnderline(bool underline) { Change(m_label, [&](QFont& f) { f.setUnderline(underline); }); }
-void Label::SetFontStrikethru(bool strikethru) { Change(m_label, [&](QFont& f) { f.setStrikeOut(strikethru); }); }
+void Label::SetFontBold(bool bold)
+{
+    Change(m_label, [&](QFont& f) { f.setBold(bold); });
+}
+void Label::SetFontItalic(bool italic)
+{
+    Change(m_label, [&](QFont& f) { f.setItalic(italic); });
+}
+void Label::SetFontUnderline(bool underline)
+{
+    Change(m_label, [&](QFont& f) { f.setUnderline(underline); });
+}
+void Label::SetFontStrikethru(bool strikethru)
+{
+    Change(m_label, [&](QFont& f) { f.setStrikeOut(strikethru); });
+}
 
 } // namespace ui

@@ -5,9 +5,11 @@
 
 class QLabel;
 
-namespace ui {
+namespace ui
+{
 
-class Label : public Control {
+class Label : public Control
+{
 public:
     Label(const QString& name, QWidget* parent);
     QString Caption() const;

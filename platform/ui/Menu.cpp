@@ -4,7 +4,8 @@
 #include <QMenu>
 #include <QMenuBar>
 
-namespace ui {
+namespace ui
+{
 
 MenuItem::MenuItem(QString name, const QString& caption, QMenu* menu)
     : m_name(std::move(name))
@@ -23,7 +24,10 @@ MenuItem::MenuItem(QString name, const QString& caption, QMenu* menu)
     m_action->setObjectName(m_name);
 }
 
-QString MenuItem::Caption() const { return IsSeparator() ? QStringLiteral("-") : m_action->text(); }
+QString MenuItem::Caption() const
+{
+    return IsSeparator() ? QStringLiteral("-") : m_action->text();
+}
 
 void MenuItem::SetChecked(bool checked)
 {
@@ -32,11 +36,26 @@ void MenuItem::SetChecked(bool checked)
     m_action->setChecked(checked);
 }
 
-bool MenuItem::Enabled() const { return m_action->isEnabled(); }
-void MenuItem::SetEnabled(bool enabled) { m_action->setEnabled(enabled); }
-bool MenuItem::Visible() const { return m_action->isVisible(); }
-void MenuItem::SetVisible(bool visible) { m_action->setVisible(visible); }
-bool MenuItem::IsSeparator() const { return m_action->isSeparator(); }
+bool MenuItem::Enabled() const
+{
+    return m_action->isEnabled();
+}
+void MenuItem::SetEnabled(bool enabled)
+{
+    m_action->setEnabled(enabled);
+}
+bool MenuItem::Visible() const
+{
+    return m_action->isVisible();
+}
+void MenuItem::SetVisible(bool visible)
+{
+    m_action->setVisible(visible);
+}
+bool MenuItem::IsSeparator() const
+{
+    return m_action->isSeparator();
+}
 
 Menu::Menu(QString name, const QString& caption, QMenuBar* bar)
     : m_name(std::move(name))
@@ -45,7 +64,10 @@ Menu::Menu(QString name, const QString& caption, QMenuBar* bar)
     m_menu->setObjectName(m_name);
 }
 
-QString Menu::Caption() const { return m_menu->title(); }
+QString Menu::Caption() const
+{
+    return m_menu->title();
+}
 
 MenuItem* Menu::AddItem(const QString& name, const QString& caption)
 {

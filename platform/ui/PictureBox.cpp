@@ -3,7 +3,8 @@
 #include <QPalette>
 #include <QWidget>
 
-namespace ui {
+namespace ui
+{
 
 PictureBox::PictureBox(const QString& name, QWidget* parent)
     : Control(name, new QWidget(parent))
@@ -11,7 +12,10 @@ PictureBox::PictureBox(const QString& name, QWidget* parent)
     Widget()->setAutoFillBackground(true);
 }
 
-QColor PictureBox::BackColor() const { return Widget()->palette().color(QPalette::Window); }
+QColor PictureBox::BackColor() const
+{
+    return Widget()->palette().color(QPalette::Window);
+}
 
 void PictureBox::SetBackColor(const QColor& color)
 {

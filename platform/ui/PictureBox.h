@@ -4,9 +4,11 @@
 
 #include <QColor>
 
-namespace ui {
+namespace ui
+{
 
-class PictureBox : public Control {
+class PictureBox : public Control
+{
 public:
     PictureBox(const QString& name, QWidget* parent);
     QColor BackColor() const;

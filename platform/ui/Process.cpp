@@ -4,7 +4,8 @@
 #include <QtGlobal>
 #include <unistd.h>
 
-namespace ui {
+namespace ui
+{
 
 void PrepareProcess()
 {

@@ -6,7 +6,8 @@
 #include <QHBoxLayout>
 #include <QLabel>
 
-namespace ui {
+namespace ui
+{
 
 Panel::Panel(QString key, QLabel* label)
     : m_key(std::move(key))
@@ -14,10 +15,22 @@ Panel::Panel(QString key, QLabel* label)
 {
 }
 
-QString Panel::Text() const { return m_label->text(); }
-void Panel::SetText(const QString& text) { m_label->setText(text); }
-QString Panel::ToolTipText() const { return m_label->toolTip(); }
-double Panel::Width() const { return TwipsX(m_label->width()); }
+QString Panel::Text() const
+{
+    return m_label->text();
+}
+void Panel::SetText(const QString& text)
+{
+    m_label->setText(text);
+}
+QString Panel::ToolTipText() const
+{
+    return m_label->toolTip();
+}
+double Panel::Width() const
+{
+    return TwipsX(m_label->width());
+}
 
 StatusBar::StatusBar(const QString& name, QWidget* parent)
     : Control(name, new QWidget(parent))

@@ -2,7 +2,8 @@
 
 #include <QTimer>
 
-namespace ui {
+namespace ui
+{
 
 Timer::Timer(QString name)
     : m_name(std::move(name))
@@ -16,7 +17,10 @@ Timer::Timer(QString name)
 
 Timer::~Timer() = default;
 
-bool Timer::Enabled() const { return m_enabled; }
+bool Timer::Enabled() const
+{
+    return m_enabled;
+}
 
 void Timer::SetEnabled(bool enabled)
 {
@@ -24,7 +28,10 @@ void Timer::SetEnabled(bool enabled)
     Rearm();
 }
 
-std::int32_t Timer::Interval() const { return m_timer->interval(); }
+std::int32_t Timer::Interval() const
+{
+    return m_timer->interval();
+}
 
 void Timer::SetInterval(std::int32_t milliseconds)
 {

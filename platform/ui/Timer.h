@@ -7,9 +7,11 @@
 
 class QTimer;
 
-namespace ui {
+namespace ui
+{
 
-class Timer {
+class Timer
+{
 public:
     explicit Timer(QString name);
     ~Timer();

@@ -6,7 +6,8 @@
 #include <QAction>
 #include <QToolBar>
 
-namespace ui {
+namespace ui
+{
 
 ToolbarButton::ToolbarButton(QString key, QAction* action, ButtonStyle style)
     : m_key(std::move(key))
@@ -15,9 +16,18 @@ ToolbarButton::ToolbarButton(QString key, QAction* action, ButtonStyle style)
 {
 }
 
-std::int32_t ToolbarButton::Value() const { return m_action->isChecked() ? 1 : 0; }
-void ToolbarButton::SetValue(std::int32_t value) { m_action->setChecked(value != 0); }
-QString ToolbarButton::ToolTipText() const { return m_action->toolTip(); }
+std::int32_t ToolbarButton::Value() const
+{
+    return m_action->isChecked() ? 1 : 0;
+}
+void ToolbarButton::SetValue(std::int32_t value)
+{
+    m_action->setChecked(value != 0);
+}
+QString ToolbarButton::ToolTipText() const
+{
+    return m_action->toolTip();
+}
 
 Toolbar::Toolbar(const QString& name, QWidget* parent)
     : Control(name, new QToolBar(parent))
@@ -29,7 +39,8 @@ Toolbar::Toolbar(const QString& name, QWidget* parent)
     m_bar->setToolButtonStyle(Qt::ToolButtonIconOnly);
 }
 
-ToolbarButton* Toolbar::AddButton(const QString& key, const QString& imageKey, const QString& toolTip, ButtonStyle style)
+ToolbarButton* Toolbar::AddButton(
+    const QString& key, const QString& imageKey, const QString& toolTip, ButtonStyle style)
 {
     QAction* action = m_bar->addAction(key);
     action->setObjectName(key);

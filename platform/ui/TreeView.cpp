@@ -6,15 +6,18 @@
 #include <QEvent>
 #include <QTreeWidget>
 
-namespace ui {
+namespace ui
+{
 
-namespace {
+namespace
+{
 
 constexpr std::int32_t errIndexOutOfBounds = 35600;
 
 // Clears the press marker before the tree handles a press, so that a press that changes the
 // selection is told apart from a click on the node already selected.
-class PressWatcher final : public QObject {
+class PressWatcher final : public QObject
+{
 public:
     PressWatcher(QObject* parent, QTreeWidgetItem*& marker)
         : QObject(parent)
@@ -44,8 +47,14 @@ Node::Node(TreeView& tree, std::int32_t index, QString key, QTreeWidgetItem* ite
 {
 }
 
-QString Node::Text() const { return m_item->text(0); }
-void Node::SetText(const QString& text) { m_item->setText(0, text); }
+QString Node::Text() const
+{
+    return m_item->text(0);
+}
+void Node::SetText(const QString& text)
+{
+    m_item->setText(0, text);
+}
 
 void Node::SetImage(std::int32_t image)
 {
@@ -59,7 +68,10 @@ void Node::SetImage(std::int32_t image)
     m_image = image;
 }
 
-std::int32_t Node::Children() const { return m_item->childCount(); }
+std::int32_t Node::Children() const
+{
+    return m_item->childCount();
+}
 
 Node& Node::Child() const
 {
@@ -68,7 +80,8 @@ Node& Node::Child() const
     return *m_tree.NodeOf(m_item->child(0));
 }
 
-namespace {
+namespace
+{
 QTreeWidgetItem* Sibling(QTreeWidgetItem* item, int offset, bool last)
 {
     QTreeWidgetItem* parent = item->parent();
@@ -90,7 +103,10 @@ Node& Node::Next() const
     return *m_tree.NodeOf(next);
 }
 
-Node& Node::LastSibling() const { return *m_tree.NodeOf(Sibling(m_item, 0, true)); }
+Node& Node::LastSibling() const
+{
+    return *m_tree.NodeOf(Sibling(m_item, 0, true));
+}
 
 Node& Node::Parent() const
 {
@@ -99,10 +115,19 @@ Node& Node::Parent() const
     return *m_tree.NodeOf(m_item->parent());
 }
 
-bool Node::HasParent() const { return m_item->parent() != nullptr; }
+bool Node::HasParent() const
+{
+    return m_item->parent() != nullptr;
+}
 
-bool Node::Expanded() const { return m_item->isExpanded(); }
-void Node::SetExpanded(bool expanded) { m_item->setExpanded(expanded); }
+bool Node::Expanded() const
+{
+    return m_item->isExpanded();
+}
+void Node::SetExpanded(bool expanded)
+{
+    m_item->setExpanded(expanded);
+}
 
 TreeView::TreeView(const QString& name, QWidget* parent)
     : Control(name, new QTreeWidget(parent))
@@ -148,7 +173,10 @@ TreeView::TreeView(const QString& name, QWidget* parent)
 
 TreeView::~TreeView() = default;
 
-bool TreeView::Sorted() const { return m_tree->isSortingEnabled(); }
+bool TreeView::Sorted() const
+{
+    return m_tree->isSortingEnabled();
+}
 
 void TreeView::SetSorted(bool sorted)
 {
@@ -157,8 +185,8 @@ void TreeView::SetSorted(bool sorted)
         m_tree->sortItems(0, Qt::AscendingOrder);
 }
 
-Node& TreeView::AddNode(const QString& relative, TreeRelationship relationship, const QString& key,
-                        const QString& text, std::int32_t image)
+Node& TreeView::AddNode(
+    const QString& relative, TreeRelationship relationship, const QString& key, const QString& text, std::int32_t image)
 {
     if (!key.isEmpty() && m_keys.contains(key))
         rt::Raise(rt::errKeyNotUnique);
@@ -166,7 +194,7 @@ Node& TreeView::AddNode(const QString& relative, TreeRelationship relationship, 
     if (!relative.isEmpty())
         rel = &Nodes(relative);
 
-    auto* item = new QTreeWidgetItem(QStringList{text});
+    auto* item = new QTreeWidgetItem(QStringList { text });
     if (!rel) {
         if (relationship == tvwFirst)
             m_tree->insertTopLevelItem(0, item);
@@ -184,11 +212,21 @@ Node& TreeView::AddNode(const QString& relative, TreeRelationship relationship, 
         const int at = parent ? parent->indexOfChild(r) : m_tree->indexOfTopLevelItem(r);
         const int count = parent ? parent->childCount() : m_tree->topLevelItemCount();
         switch (relationship) {
-        case tvwChild: r->addChild(item); break;
-        case tvwFirst: insertAt(0); break;
-        case tvwLast: insertAt(count); break;
-        case tvwNext: insertAt(at + 1); break;
-        case tvwPrevious: insertAt(at); break;
+        case tvwChild:
+            r->addChild(item);
+            break;
+        case tvwFirst:
+            insertAt(0);
+            break;
+        case tvwLast:
+            insertAt(count);
+            break;
+        case tvwNext:
+            insertAt(at + 1);
+            break;
+        case tvwPrevious:
+            insertAt(at);
+            break;
         }
     }
 
@@ -235,7 +273,10 @@ void TreeView::ClearNodes()
     m_nodes.clear();
 }
 
-bool TreeView::HasSelectedItem() const { return m_tree->currentItem() != nullptr; }
+bool TreeView::HasSelectedItem() const
+{
+    return m_tree->currentItem() != nullptr;
+}
 
 Node& TreeView::SelectedItem() const
 {

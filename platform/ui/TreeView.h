@@ -16,14 +16,16 @@
 class QTreeWidget;
 class QTreeWidgetItem;
 
-namespace ui {
+namespace ui
+{
 
 class ImageList;
 class TreeView;
 
 enum TreeRelationship { tvwFirst = 0, tvwLast = 1, tvwNext = 2, tvwPrevious = 3, tvwChild = 4 };
 
-class Node {
+class Node
+{
 public:
     Node(TreeView& tree, std::int32_t index, QString key, QTreeWidgetItem* item);
     Node(const Node&) = delete;
@@ -59,7 +61,8 @@ private:
     std::int32_t m_image = 0;
 };
 
-class TreeView : public Control {
+class TreeView : public Control
+{
 public:
     TreeView(const QString& name, QWidget* parent);
     ~TreeView() override;
@@ -74,7 +77,7 @@ public:
     // Adds a node; with no relative it goes after the last top-level node. Raises 35602 for a key
     // already in the tree and 35601 for a relative that is not.
     Node& AddNode(const QString& relative, TreeRelationship relationship, const QString& key, const QString& text,
-                  std::int32_t image);
+        std::int32_t image);
     Node& AddNode(const QString& key, const QString& text, std::int32_t image)
     {
         return AddNode({}, tvwLast, key, text, image);

@@ -10,27 +10,29 @@
 #include <QPointer>
 #include <QTimer>
 #include <QWebEngineHistory>
-#include <QWebEngineScript>
-#include <QWebEngineScriptCollection>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
+#include <QWebEngineScript>
+#include <QWebEngineScriptCollection>
 #include <QWebEngineSettings>
 #include <QWebEngineView>
 
 #include <memory>
 
-namespace ui {
+namespace ui
+{
 
-class SilentPage final : public QWebEnginePage {
+class SilentPage final : public QWebEnginePage
+{
 public:
     explicit SilentPage(QObject* parent)
         : QWebEnginePage(parent)
     {
         connect(this, &QWebEnginePage::featurePermissionRequested, this,
-                [this](const QUrl& origin, QWebEnginePage::Feature feature) {
-                    if (silent)
-                        setFeaturePermission(origin, feature, QWebEnginePage::PermissionDeniedByUser);
-                });
+            [this](const QUrl& origin, QWebEnginePage::Feature feature) {
+                if (silent)
+                    setFeaturePermission(origin, feature, QWebEnginePage::PermissionDeniedByUser);
+            });
     }
     bool silent = false;
 
@@ -60,10 +62,12 @@ protected:
     }
 };
 
-namespace {
+namespace
+{
 
 // Refuses drops on the view and on the widget WebEngine renders into.
-class DropGuard final : public QObject {
+class DropGuard final : public QObject
+{
 public:
     explicit DropGuard(QObject* parent)
         : QObject(parent)
@@ -107,10 +111,9 @@ WebBrowser::WebBrowser(const QString& name, QWidget* parent)
     lazy.setName(QStringLiteral("lazyBlocks"));
     lazy.setInjectionPoint(QWebEngineScript::DocumentReady);
     lazy.setWorldId(QWebEngineScript::ApplicationWorld);
-    lazy.setSourceCode(QStringLiteral(
-        "(function(){var s=document.createElement('style');"
-        "s.textContent='body>*{content-visibility:auto;contain-intrinsic-size:auto 8em}';"
-        "(document.head||document.documentElement).appendChild(s);})();"));
+    lazy.setSourceCode(QStringLiteral("(function(){var s=document.createElement('style');"
+                                      "s.textContent='body>*{content-visibility:auto;contain-intrinsic-size:auto 8em}';"
+                                      "(document.head||document.documentElement).appendChild(s);})();"));
     m_page->scripts().insert(lazy);
     QWebEngineSettings* s = m_page->settings();
     s->setAttribute(QWebEngineSettings::JavascriptEnabled, false);
@@ -121,8 +124,8 @@ WebBrowser::WebBrowser(const QString& name, QWidget* parent)
     m_view->installEventFilter(guard);
     for (QObject* child : m_view->children())
         child->installEventFilter(guard);
-    for (std::int32_t id : {DISPID_ADDRESSBAR, DISPID_MENUBAR, DISPID_REGISTERASBROWSER, DISPID_REGISTERASDROPTARGET,
-                            DISPID_STATUSBAR})
+    for (std::int32_t id :
+        { DISPID_ADDRESSBAR, DISPID_MENUBAR, DISPID_REGISTERASBROWSER, DISPID_REGISTERASDROPTARGET, DISPID_STATUSBAR })
         m_options[id] = true;
     m_options[DISPID_SILENT] = false;
 
@@ -147,10 +150,11 @@ HtmlDocument WebBrowser::Document()
     return HtmlDocument(*this);
 }
 
-namespace {
+namespace
+{
 QString JsString(const QString& text)
 {
-    const QByteArray array = QJsonDocument(QJsonArray{text}).toJson(QJsonDocument::Compact);
+    const QByteArray array = QJsonDocument(QJsonArray { text }).toJson(QJsonDocument::Compact);
     return QString::fromUtf8(array.mid(1, array.size() - 2));
 }
 } // namespace
@@ -158,7 +162,7 @@ QString JsString(const QString& text)
 void HtmlBody::SetInnerHTML(const QString& html)
 {
     m_browser.m_page->runJavaScript(QStringLiteral("document.body.innerHTML = ") + JsString(html) + QLatin1Char(';'),
-                                    QWebEngineScript::ApplicationWorld);
+        QWebEngineScript::ApplicationWorld);
 }
 
 QString HtmlBody::InnerHTML() const
@@ -173,12 +177,12 @@ QString HtmlBody::InnerHTML() const
     QEventLoop loop;
     answer->loop = &loop;
     m_browser.m_page->runJavaScript(QStringLiteral("document.body ? document.body.innerHTML : null"),
-                                    QWebEngineScript::ApplicationWorld, [answer](const QVariant& v) {
-                                        answer->answered = v.isValid() && !v.isNull();
-                                        answer->html = v.toString();
-                                        if (answer->loop)
-                                            answer->loop->quit();
-                                    });
+        QWebEngineScript::ApplicationWorld, [answer](const QVariant& v) {
+            answer->answered = v.isValid() && !v.isNull();
+            answer->html = v.toString();
+            if (answer->loop)
+                answer->loop->quit();
+        });
     QTimer::singleShot(10000, &loop, &QEventLoop::quit);
     if (!answer->answered)
         loop.exec();

@@ -26,7 +26,8 @@
 
 class QWebEngineView;
 
-namespace ui {
+namespace ui
+{
 
 enum BrowserDispId : std::int32_t {
     DISPID_ADDRESSBAR = 555,
@@ -47,7 +48,8 @@ enum BrowserNavConstants : std::int32_t {
 };
 
 // The body element of the control's document.
-class HtmlBody {
+class HtmlBody
+{
 public:
     explicit HtmlBody(WebBrowser& browser)
         : m_browser(browser)
@@ -62,7 +64,8 @@ private:
     WebBrowser& m_browser;
 };
 
-class HtmlDocument {
+class HtmlDocument
+{
 public:
     explicit HtmlDocument(WebBrowser& browser)
         : m_browser(browser)
@@ -74,7 +77,8 @@ private:
     WebBrowser& m_browser;
 };
 
-class WebBrowser : public Control {
+class WebBrowser : public Control
+{
 public:
     WebBrowser(const QString& name, QWidget* parent);
     ~WebBrowser() override;

@@ -1,0 +1,106 @@
+// The layout of the main window: the tree, the splitter and the preview between the bars, and
+// the dragging of the splitter. All in twips.
+#include "frmMain.h"
+
+#include "modMain.h"
+#include "runtime/Conversions.h"
+#include "runtime/ErrObject.h"
+
+namespace
+{
+
+constexpr std::int32_t MinSplit = 1500; // smallest position, and least room kept right of it
+constexpr double SplitterWidth = 45;
+
+// Runs one layout step; a step that fails leaves its control where it was.
+template <class Step> void IgnoringErrors(Step step)
+{
+    try {
+        step();
+    } catch (...) {
+    }
+}
+
+} // namespace
+
+void frmMain::SizeControls(std::int32_t lSplitPos)
+{
+    std::int32_t position = lSplitPos;
+    std::int32_t top = 0;
+    std::int32_t height = 0;
+    IgnoringErrors([&] {
+        if (position < MinSplit)
+            position = MinSplit;
+        if (Width() - MinSplit < position)
+            position = rt::RoundToLong(Width() - MinSplit);
+    });
+    IgnoringErrors([&] { top = cbTools->Visible() ? rt::RoundToLong(cbTools->Height()) : 0; });
+    IgnoringErrors([&] {
+        height = sbStatus->Visible() ? rt::RoundToLong(ScaleHeight() - (sbStatus->Height() + top))
+                                     : rt::RoundToLong(ScaleHeight() - top);
+    });
+    IgnoringErrors([&] { tvFontTree->Move(0, top, position, height); });
+    IgnoringErrors([&] { imgSplitter->Move(position, top, SplitterWidth, height); });
+    std::int32_t browserLeft = 0;
+    IgnoringErrors([&] { browserLeft = rt::RoundToLong(imgSplitter->Left() + imgSplitter->Width()); });
+    IgnoringErrors([&] { webDisplay->Move(browserLeft, top, ScaleWidth() - browserLeft, height); });
+}
+
+void frmMain::Form_Resize()
+{
+    try {
+        SizeControls(rt::RoundToLong(imgSplitter->Left()));
+    } catch (...) {
+    }
+}
+
+namespace
+{
+void ReportSplitterError(const char* procedure)
+{
+    modMain::ReportCurrentError(QStringLiteral("frmMain:") + QString::fromLatin1(procedure),
+        QStringLiteral("Critical error moving splitter bar."), true);
+}
+} // namespace
+
+void frmMain::imgSplitter_MouseDown(int, int, float, float)
+{
+    try {
+        m_bMoving = true;
+        picSplitter->Move(imgSplitter->Left(), imgSplitter->Top(), imgSplitter->Width(), imgSplitter->Height());
+        picSplitter->SetVisible(true);
+    } catch (...) {
+        ReportSplitterError("imgSplitter_MouseDown");
+        Unload();
+    }
+}
+
+void frmMain::imgSplitter_MouseMove(int, int, float X, float)
+{
+    try {
+        if (!m_bMoving)
+            return;
+        const std::int32_t position = rt::RoundToLong(imgSplitter->Left() + X);
+        if (position < MinSplit)
+            picSplitter->SetLeft(MinSplit);
+        else if (Width() - MinSplit >= position)
+            picSplitter->SetLeft(position);
+        else
+            picSplitter->SetLeft(Width() - MinSplit);
+    } catch (...) {
+        ReportSplitterError("imgSplitter_MouseMove");
+        Unload();
+    }
+}
+
+void frmMain::imgSplitter_MouseUp(int, int, float, float)
+{
+    try {
+        m_bMoving = false;
+        picSplitter->SetVisible(false);
+        SizeControls(rt::RoundToLong(picSplitter->Left()));
+    } catch (...) {
+        ReportSplitterError("imgSplitter_MouseUp");
+        Unload();
+    }
+}

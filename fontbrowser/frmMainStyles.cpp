@@ -1,0 +1,91 @@
+// The four style toggles of the View menu and the toolbar, and the two bar toggles.
+#include "frmMain.h"
+
+#include "modMain.h"
+#include "runtime/Conversions.h"
+#include "runtime/ErrObject.h"
+
+namespace
+{
+const QString ErrorMessage = QStringLiteral("Critical error refreshing the display.");
+}
+
+void frmMain::ToggleStyle(ui::MenuItem* item, const QString& key, const char* procedure)
+{
+    try {
+        item->SetChecked(!item->Checked());
+        if (item->Checked()) {
+            tbTools->Button(key).SetValue(1);
+            sbStatus->Panels(key).SetText(key);
+        } else {
+            tbTools->Button(key).SetValue(0);
+            sbStatus->Panels(key).SetText(QString());
+        }
+        CreateDisplay(tvFontTree->SelectedItem().Index());
+    } catch (...) {
+        modMain::ReportCurrentError(QStringLiteral("frmMain:") + QString::fromLatin1(procedure), ErrorMessage, true);
+        Unload();
+    }
+}
+
+void frmMain::mnuViewBold_Click()
+{
+    ToggleStyle(mnuViewBold, QStringLiteral("Bold"), "mnuViewBold_Click");
+}
+void frmMain::mnuViewItalic_Click()
+{
+    ToggleStyle(mnuViewItalic, QStringLiteral("Italic"), "mnuViewItalic_Click");
+}
+void frmMain::mnuViewUnderline_Click()
+{
+    ToggleStyle(mnuViewUnderline, QStringLiteral("Underline"), "mnuViewUnderline_Click");
+}
+void frmMain::mnuViewStrikethrough_Click()
+{
+    ToggleStyle(mnuViewStrikethrough, QStringLiteral("Strikethrough"), "mnuViewStrikethrough_Click");
+}
+
+void frmMain::tbTools_ButtonClick(ui::ToolbarButton& Button)
+{
+    try {
+        // The toolbar has already flipped the button.
+        const std::pair<const char*, ui::MenuItem*> styles[] = { { "Bold", mnuViewBold }, { "Italic", mnuViewItalic },
+            { "Underline", mnuViewUnderline }, { "Strikethrough", mnuViewStrikethrough } };
+        for (const auto& [word, item] : styles) {
+            const QString key = QString::fromLatin1(word);
+            if (Button.Key() != key)
+                continue;
+            item->SetChecked(Button.Value() != 0);
+            sbStatus->Panels(key).SetText(item->Checked() ? key : QString());
+            CreateDisplay(tvFontTree->SelectedItem().Index());
+            return;
+        }
+    } catch (...) {
+        modMain::ReportCurrentError(QStringLiteral("frmMain:tbTools_ButtonClick"), ErrorMessage, true);
+        Unload();
+    }
+}
+
+void frmMain::mnuViewToolbar_Click()
+{
+    try {
+        mnuViewToolbar->SetChecked(!mnuViewToolbar->Checked());
+        cbTools->SetVisible(mnuViewToolbar->Checked());
+        SizeControls(rt::RoundToLong(imgSplitter->Left()));
+    } catch (...) {
+        modMain::ReportCurrentError(QStringLiteral("frmMain:mnuViewToolbar_click"), ErrorMessage, true);
+        Unload();
+    }
+}
+
+void frmMain::mnuViewStatusBar_Click()
+{
+    try {
+        mnuViewStatusBar->SetChecked(!mnuViewStatusBar->Checked());
+        sbStatus->SetVisible(mnuViewStatusBar->Checked());
+        SizeControls(rt::RoundToLong(imgSplitter->Left()));
+    } catch (...) {
+        modMain::ReportCurrentError(QStringLiteral("frmMain:mnuViewStatusBar_Click"), ErrorMessage, true);
+        Unload();
+    }
+}

@@ -1,0 +1,64 @@
+#include "frmOptions.h"
+
+#include "clsSettings.h"
+#include "modMain.h"
+#include "runtime/ErrObject.h"
+
+frmOptions::frmOptions()
+    : ui::Form(QStringLiteral("frmOptions"))
+{
+    SetCaption(QStringLiteral("Program Options"));
+    SetBorderStyle(ui::vbFixedDialog);
+    SetStartUpPosition(ui::vbStartUpOwner);
+    SetClientSize(7095, 1440);
+
+    fraCustomText = Add(std::make_unique<ui::Frame>(QStringLiteral("fraCustomText"), Client()));
+    fraCustomText->SetCaption(QStringLiteral(" Custom Display Text "));
+    fraCustomText->Move(120, 120, 5535, 1215);
+    fraCustomText->SetTabIndex(0);
+
+    txtCustom = Add(std::make_unique<ui::TextBox>(QStringLiteral("txtCustom"), fraCustomText->Inside()));
+    txtCustom->Move(120, 240, 5295, 855);
+    txtCustom->SetMaxLength(255);
+    txtCustom->SetToolTipText(QStringLiteral("Enter text that you want displayed in the font display area."));
+    txtCustom->Widget()->setAccessibleName(QStringLiteral("Custom Display Text"));
+    txtCustom->SetTabIndex(1);
+
+    cmdOK = Add(std::make_unique<ui::CommandButton>(QStringLiteral("cmdOK"), Client()));
+    cmdOK->SetCaption(QStringLiteral("OK"));
+    cmdOK->Move(6000, 240, 975, 315);
+    cmdOK->SetDefault(true);
+    cmdOK->SetTabIndex(2);
+    cmdOK->Click = [this] { cmdOK_Click(); };
+
+    cmdCancel = Add(std::make_unique<ui::CommandButton>(QStringLiteral("cmdCancel"), Client()));
+    cmdCancel->SetCaption(QStringLiteral("Cancel"));
+    cmdCancel->Move(6000, 600, 975, 315);
+    cmdCancel->SetCancel(true);
+    cmdCancel->SetTabIndex(3);
+    cmdCancel->Click = [this] { cmdCancel_Click(); };
+}
+
+void frmOptions::Form_Load()
+{
+    txtCustom->SetText(clsSettings().CustomText());
+    m_bOKPressed = false;
+}
+
+void frmOptions::cmdOK_Click()
+{
+    try {
+        clsSettings().SetCustomText(txtCustom->Text());
+        m_bOKPressed = true;
+        Unload();
+    } catch (...) {
+        modMain::ReportCurrentError(QStringLiteral("frmOptions:cmdOK_Click"),
+            QStringLiteral("Critical error, unable to save the options."), true);
+        Unload();
+    }
+}
+
+void frmOptions::cmdCancel_Click()
+{
+    Unload();
+}
