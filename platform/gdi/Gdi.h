@@ -113,4 +113,24 @@ void SetDeviceSeam(const DeviceSeam* seam);
 // Drops what is remembered of the screen's families, after fonts were added or removed.
 void ScreenFontsChanged();
 
+// Font resources: font files added to this process's font table for a while. An added file's
+// faces are seen by the screen's enumeration and used by Qt's and the browser's rendering until
+// the file is removed again.
+//
+// The scalable font resource (".fot") is a small file of our own that names a font file:
+//   GLYPHARY-FONT-RESOURCE 1
+//   /absolute/path/of/the/font.ttf
+// Writes that file for lpszFontFile (made absolute against lpszCurrentPath when relative).
+// Returns non-zero on success; 0 when the font file is no readable file or the resource file
+// cannot be made (it must not exist yet). fdwHidden is accepted and has no meaning here.
+int CreateScalableFontResourceA(DWORD fdwHidden, const char* lpszFontRes, const char* lpszFontFile,
+                                const char* lpszCurrentPath);
+// Adds a font file, or the file that a ".fot" resource names. Returns the number of faces the
+// file holds, or 0 when it cannot be added (no such file, not a font FreeType reads whole, larger
+// than 256 MiB). Adding the same resource again counts it once more.
+int AddFontResourceA(const char* lpszFilename);
+// Takes one count of an added resource away, and its faces when none is left. Returns non-zero
+// when the resource had been added.
+int RemoveFontResourceA(const char* lpFileName);
+
 } // namespace gdi
