@@ -2,6 +2,7 @@
 
 #include "Icons.h"
 #include "clsSettings.h"
+#include "modBrowser.h"
 #include "runtime/Conversions.h"
 #include "runtime/Forms.h"
 #include "runtime/Settings.h"
@@ -86,7 +87,11 @@ void frmMain::CreateMenus()
     mnuHelpSplit2 = mnuHelp->AddItem(QStringLiteral("mnuHelpSplit2"), QStringLiteral("-"));
     mnuHelpAbout = mnuHelp->AddItem(QStringLiteral("mnuHelpAbout"), QStringLiteral("&About Glyphary..."));
 
+    mnuFileTest->Click = [this] { mnuFileTest_Click(); };
+    mnuFilePrint->Click = [this] { mnuFilePrint_Click(); };
     mnuFileClose->Click = [this] { mnuFileClose_Click(); };
+    mnuHelpContents->Click = [this] { mnuHelpContents_Click(); };
+    mnuHelpAbout->Click = [this] { mnuHelpAbout_Click(); };
     mnuViewBold->Click = [this] { mnuViewBold_Click(); };
     mnuViewItalic->Click = [this] { mnuViewItalic_Click(); };
     mnuViewUnderline->Click = [this] { mnuViewUnderline_Click(); };
@@ -169,12 +174,7 @@ void frmMain::CreateControls()
 void frmMain::Form_Load()
 {
     // 1. The preview browser: no bars, not a browser or drop target, and silent.
-    webDisplay->SetProperty(ui::DISPID_ADDRESSBAR, false);
-    webDisplay->SetProperty(ui::DISPID_MENUBAR, false);
-    webDisplay->SetProperty(ui::DISPID_REGISTERASBROWSER, false);
-    webDisplay->SetProperty(ui::DISPID_REGISTERASDROPTARGET, false);
-    webDisplay->SetProperty(ui::DISPID_SILENT, true);
-    webDisplay->SetProperty(ui::DISPID_STATUSBAR, false);
+    ConfigureBrowser(*webDisplay);
 
     // 2 to 4. The window-size limits go here, once the subclassing library is in.
 

@@ -95,6 +95,14 @@ public:
 
     void mnuToolsOptions_Click();
 
+    // File and Help commands.
+    void mnuFileTest_Click();
+    bool SelectTestFont(QString& path);
+    QString FindNewFontFace();
+    void mnuFilePrint_Click();
+    void mnuHelpContents_Click();
+    void mnuHelpAbout_Click();
+
 protected:
     void Form_Load() override;
     void Form_Unload(int& cancel) override;

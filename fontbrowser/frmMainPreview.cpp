@@ -3,11 +3,10 @@
 #include "frmMain.h"
 
 #include "clsSettings.h"
+#include "modBrowser.h"
 #include "modMain.h"
 #include "runtime/ErrObject.h"
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
 
 namespace
 {
@@ -15,23 +14,9 @@ namespace
 const QString DeviceTag = QStringLiteral("C");
 const QString HeadingOpen = QStringLiteral("<p><font face=\"Arial\" size=\"2\"><u>");
 
-// The longest the blank page may take to load before the preview is given up.
-constexpr int BlankPageTimeoutMs = 5000;
-
 } // namespace
 
-void frmMain::ClearDisplay()
-{
-    webDisplay->Navigate2(
-        QStringLiteral("about:blank"), ui::navNoHistory | ui::navNoReadFromCache | ui::navNoWriteToCache);
-    QElapsedTimer waited;
-    waited.start();
-    while (webDisplay->LocationURL() != QLatin1String("about:blank")) {
-        if (waited.elapsed() > BlankPageTimeoutMs)
-            rt::Raise(rt::errAutomation, {}, QStringLiteral("The preview did not load a blank page."));
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-    }
-}
+void frmMain::ClearDisplay() { NavigateBlank(*webDisplay); }
 
 void frmMain::CreateDisplay(std::int32_t lIndex)
 {

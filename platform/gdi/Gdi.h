@@ -70,6 +70,10 @@ int EnumFontFamiliesA(HDC hDC, const char* lpszFamily, FONTENUMPROCA lpEnumFontF
 // screen control can be given.
 bool ScreenHasFamily(const QString& faceName);
 
+// The screen family that fontconfig would use for the name: the name itself when the screen has
+// it, else its nearest stand-in (as "DejaVu Sans" may stand in for "Verdana").
+QString NearestScreenFamily(const QString& faceName);
+
 // An installed printer, in the order of CUPS's list. Its device context is made when first asked
 // for and released with the object.
 class Printer {

@@ -118,4 +118,24 @@ bool ScreenHasFamily(const QString& faceName)
 
 void ScreenFontsChanged() { Cache().valid = false; }
 
+QString NearestScreenFamily(const QString& faceName)
+{
+    if (ScreenHasFamily(faceName))
+        return faceName;
+    FcPattern* pattern = FcPatternCreate();
+    const QByteArray name = faceName.toUtf8();
+    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(name.constData()));
+    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result = FcResultNoMatch;
+    FcPattern* match = FcFontMatch(nullptr, pattern, &result);
+    QString family;
+    if (match) {
+        family = StyleLinkedFamily(match);
+        FcPatternDestroy(match);
+    }
+    FcPatternDestroy(pattern);
+    return ScreenHasFamily(family) ? family : QString();
+}
+
 } // namespace gdi

@@ -4,12 +4,35 @@
 #include "runtime/ErrObject.h"
 
 #include <QLabel>
+#include <QMouseEvent>
 
 namespace ui
 {
 
+namespace {
+class ClickableLabel final : public QLabel {
+public:
+    ClickableLabel(QWidget* parent, Label& owner)
+        : QLabel(parent)
+        , m_owner(owner)
+    {
+    }
+
+protected:
+    void mouseReleaseEvent(QMouseEvent* e) override
+    {
+        QLabel::mouseReleaseEvent(e);
+        if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint()) && m_owner.Click)
+            m_owner.Click();
+    }
+
+private:
+    Label& m_owner;
+};
+} // namespace
+
 Label::Label(const QString& name, QWidget* parent)
-    : Control(name, new QLabel(parent))
+    : Control(name, new ClickableLabel(parent, *this))
     , m_label(static_cast<QLabel*>(Widget()))
 {
     m_label->setTextFormat(Qt::PlainText);
@@ -79,5 +102,14 @@ void Label::SetFontStrikethru(bool strikethru)
 {
     Change(m_label, [&](QFont& f) { f.setStrikeOut(strikethru); });
 }
+
+void Label::SetForeColor(const QColor& color)
+{
+    QPalette p = m_label->palette();
+    p.setColor(QPalette::WindowText, color);
+    m_label->setPalette(p);
+}
+
+void Label::SetLinkPointer() { m_label->setCursor(Qt::PointingHandCursor); }
 
 } // namespace ui

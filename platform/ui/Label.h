@@ -3,6 +3,9 @@
 // error 380 (invalid property value), as does a size outside 1 to 2048 points.
 #include "Control.h"
 
+#include <QColor>
+#include <functional>
+
 class QLabel;
 
 namespace ui
@@ -23,6 +26,13 @@ public:
     void SetFontItalic(bool italic);
     void SetFontUnderline(bool underline);
     void SetFontStrikethru(bool strikethru);
+
+    void SetForeColor(const QColor& color);
+    // A hand while the mouse is over the label, as over a link.
+    void SetLinkPointer();
+
+    // Runs when the user clicks the label.
+    std::function<void()> Click;
 
 private:
     QLabel* m_label;

@@ -1,5 +1,6 @@
 #include "PictureBox.h"
 
+#include <QLabel>
 #include <QPalette>
 #include <QWidget>
 
@@ -22,6 +23,18 @@ void PictureBox::SetBackColor(const QColor& color)
     QPalette p = Widget()->palette();
     p.setColor(QPalette::Window, color);
     Widget()->setPalette(p);
+}
+
+void PictureBox::SetPicture(const QPixmap& picture)
+{
+    auto* shown = Widget()->findChild<QLabel*>(QStringLiteral("picture"));
+    if (!shown) {
+        shown = new QLabel(Widget());
+        shown->setObjectName(QStringLiteral("picture"));
+    }
+    shown->setPixmap(picture);
+    shown->resize(picture.size());
+    shown->show();
 }
 
 } // namespace ui

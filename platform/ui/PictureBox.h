@@ -3,6 +3,7 @@
 #include "Control.h"
 
 #include <QColor>
+#include <QPixmap>
 
 namespace ui
 {
@@ -13,6 +14,8 @@ public:
     PictureBox(const QString& name, QWidget* parent);
     QColor BackColor() const;
     void SetBackColor(const QColor& color);
+    // Draws a picture in the box's top left corner.
+    void SetPicture(const QPixmap& picture);
 };
 
 } // namespace ui

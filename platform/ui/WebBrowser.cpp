@@ -3,7 +3,10 @@
 #include "runtime/ErrObject.h"
 #include "shell/Shell.h"
 
+#include <QApplication>
 #include <QChildEvent>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QEventLoop>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -190,6 +193,65 @@ QString HtmlBody::InnerHTML() const
     if (!answer->answered)
         rt::Raise(rt::errAutomation, {}, QStringLiteral("The document did not answer"));
     return answer->html;
+}
+
+namespace {
+
+PrintDialogPresenter* g_printPresenter = nullptr;
+
+class QtPrintDialog final : public PrintDialogPresenter {
+public:
+    bool Choose(QPrinter& printer) override
+    {
+        QPrintDialog dialog(&printer, QApplication::activeWindow());
+        return dialog.exec() == QDialog::Accepted;
+    }
+};
+
+constexpr std::int32_t errPrinter = 482;
+constexpr int PrintTimeoutMs = 120000;
+
+} // namespace
+
+void SetPrintDialogPresenter(PrintDialogPresenter* presenter) { g_printPresenter = presenter; }
+
+void WebBrowser::ExecWB(std::int32_t cmdID, std::int32_t cmdexecopt)
+{
+    if (cmdID != OLECMDID_PRINT)
+        rt::Raise(rt::errInvalidProcedureCall);
+    QPrinter printer(QPrinter::HighResolution);
+    if (cmdexecopt == OLECMDEXECOPT_PROMPTUSER) {
+        QtPrintDialog real;
+        PrintDialogPresenter& dialog = g_printPresenter ? *g_printPresenter : static_cast<PrintDialogPresenter&>(real);
+        if (!dialog.Choose(printer))
+            return;
+    }
+    if (!printer.isValid())
+        rt::Raise(errPrinter, {}, QStringLiteral("Printer error: %1 cannot be used").arg(printer.printerName()));
+
+    // Shared with the signal, which may come after the wait has given up.
+    struct Outcome {
+        bool done = false, ok = false;
+        QPointer<QEventLoop> loop;
+    };
+    auto outcome = std::make_shared<Outcome>();
+    QEventLoop loop;
+    outcome->loop = &loop;
+    const QMetaObject::Connection c =
+        QObject::connect(m_view, &QWebEngineView::printFinished, m_view, [outcome](bool ok) {
+            outcome->done = true;
+            outcome->ok = ok;
+            if (outcome->loop)
+                outcome->loop->quit();
+        });
+    m_view->print(&printer);
+    QTimer::singleShot(PrintTimeoutMs, &loop, &QEventLoop::quit);
+    if (!outcome->done)
+        loop.exec();
+    outcome->loop = nullptr;
+    QObject::disconnect(c);
+    if (!outcome->done || !outcome->ok)
+        rt::Raise(errPrinter, {}, QStringLiteral("Printer error: the page was not printed"));
 }
 
 WebBrowser::~WebBrowser() = default;

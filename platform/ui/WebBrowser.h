@@ -24,6 +24,7 @@
 #include <cstdint>
 #include <map>
 
+class QPrinter;
 class QWebEngineView;
 
 namespace ui
@@ -40,6 +41,19 @@ enum BrowserDispId : std::int32_t {
 
 class SilentPage;
 class WebBrowser;
+
+enum OleCommand : std::int32_t { OLECMDID_PRINT = 6 };
+enum OleCommandOption : std::int32_t { OLECMDEXECOPT_DODEFAULT = 0, OLECMDEXECOPT_PROMPTUSER = 1 };
+
+// The print dialog: tests install one that answers for the user; otherwise Qt's is shown.
+class PrintDialogPresenter {
+public:
+    virtual ~PrintDialogPresenter() = default;
+    // Sets the printer up as the user chose; false when the user cancelled.
+    virtual bool Choose(QPrinter& printer) = 0;
+};
+// Borrowed; nullptr restores the real dialog.
+void SetPrintDialogPresenter(PrintDialogPresenter* presenter);
 
 enum BrowserNavConstants : std::int32_t {
     navNoHistory = 2,
@@ -90,6 +104,12 @@ public:
     QString LocationURL() const { return m_location; }
     // Raises error 91 (object not set) while no document has loaded.
     HtmlDocument Document();
+
+    // The print command: with the prompt option the print dialog comes first; on confirmation the
+    // page is printed as it is rendered, and the call returns when the printer has it. A cancel
+    // prints nothing. A printer that fails raises error 482 (printer error). Other commands raise
+    // error 5 (invalid procedure call).
+    void ExecWB(std::int32_t cmdID, std::int32_t cmdexecopt);
 
     QWebEngineView* View() const { return m_view; }
 

@@ -1,0 +1,75 @@
+#include "frmAbout.h"
+
+#include "Icons.h"
+#include "gdi/Gdi.h"
+#include "modMain.h"
+#include "modShell.h"
+#include "runtime/App.h"
+
+#include <QFont>
+#include <QLabel>
+
+frmAbout::frmAbout()
+    : ui::Form(QStringLiteral("frmAbout"))
+{
+    SetBorderStyle(ui::vbFixedDialog);
+    SetStartUpPosition(ui::vbStartUpOwner);
+    SetClientSize(5280, 2160);
+    SetIcon(Icons::Window());
+
+    pbIcon = Add(std::make_unique<ui::PictureBox>(QStringLiteral("pbIcon"), Client()));
+    pbIcon->Move(240, 240, 480, 480);
+    pbIcon->SetPicture(Icons::Window().pixmap(32, 32));
+
+    lblTitle = Add(std::make_unique<ui::Label>(QStringLiteral("lblTitle"), Client()));
+    lblTitle->SetCaption(QStringLiteral("Orvane Glyphary"));
+    lblTitle->Move(900, 240, 4200, 480);
+    // Verdana, or the face that stands in for it on this screen.
+    const QString face = gdi::NearestScreenFamily(QStringLiteral("Verdana"));
+    try {
+        if (!face.isEmpty())
+            lblTitle->SetFontName(face);
+        lblTitle->SetFontSize(18);
+        lblTitle->SetFontBold(true);
+    } catch (...) {
+        // The screen's own face then.
+    }
+
+    lblVersion = Add(std::make_unique<ui::Label>(QStringLiteral("lblVersion"), Client()));
+    lblVersion->Move(900, 840, 4200, 300);
+
+    lblURL[0] = Add(std::make_unique<ui::Label>(QStringLiteral("lblURL"), Client()));
+    lblURL[0]->SetCaption(MakerHomePage);
+    lblURL[0]->Move(900, 1200, 4200, 300);
+    lblURL[0]->SetForeColor(QColor(0, 0, 255));
+    lblURL[0]->SetLinkPointer();
+    lblURL[0]->Click = [this] { lblURL_Click(0); };
+
+    cmdOK = Add(std::make_unique<ui::CommandButton>(QStringLiteral("cmdOK"), Client()));
+    cmdOK->SetCaption(QStringLiteral("OK"));
+    cmdOK->Move(3960, 1680, 1095, 315);
+    cmdOK->SetDefault(true);
+    cmdOK->SetCancel(true);
+    cmdOK->SetTabIndex(0);
+    cmdOK->Click = [this] { cmdOK_Click(); };
+}
+
+void frmAbout::Form_Load()
+{
+    SetCaption(QStringLiteral("About ") + modMain::ProductTitle);
+    lblVersion->SetCaption(QStringLiteral("Version : ") + QString::number(rt::App::Major()) + QStringLiteral(".") +
+                           QString::number(rt::App::Minor()) + QStringLiteral(" (Build ") +
+                           QString::number(rt::App::Revision()) + QStringLiteral(")"));
+}
+
+void frmAbout::cmdOK_Click() { Unload(); }
+
+void frmAbout::lblURL_Click(int Index)
+{
+    try {
+        ShellOpen(lblURL.at(static_cast<std::size_t>(Index))->Caption());
+    } catch (...) {
+        modMain::ReportCurrentError(QStringLiteral("frmAbout:lblURL_Click"), QStringLiteral("Failed to request URL."),
+                                    false);
+    }
+}

@@ -1,0 +1,83 @@
+#include "frmLog.h"
+
+#include "clsSettings.h"
+#include "modBrowser.h"
+#include "modMain.h"
+#include "runtime/Conversions.h"
+#include "runtime/Settings.h"
+
+namespace {
+
+const QString Section = QStringLiteral("Settings");
+
+QString Setting(const char* key, const char* strDefault)
+{
+    return rt::GetSetting(SettingsAppName, Section, QString::fromLatin1(key), QString::fromLatin1(strDefault));
+}
+
+} // namespace
+
+frmLog::frmLog()
+    : ui::Form(QStringLiteral("frmLog"))
+{
+    SetCaption(QStringLiteral("SET AT RUN TIME"));
+    sbStatus = Add(std::make_unique<ui::StatusBar>(QStringLiteral("sbStatus"), Client()));
+    sbStatus->AddPanel(QString(), 0, QString());
+    webResults = Add(std::make_unique<ui::WebBrowser>(QStringLiteral("webResults"), Client()));
+    cmdOK = Add(std::make_unique<ui::CommandButton>(QStringLiteral("cmdOK"), Client()));
+    cmdOK->SetCaption(QStringLiteral("OK"));
+    cmdOK->Move(0, 0, 1095, 315);
+    cmdOK->SetDefault(true);
+    cmdOK->SetCancel(true);
+    cmdOK->SetTabIndex(0);
+    cmdOK->Click = [this] { cmdOK_Click(); };
+    // The button stands over the status bar's right end and stays in front of it.
+    cmdOK->Widget()->raise();
+}
+
+void frmLog::Form_Load()
+{
+    SetCaption(QString());
+    ConfigureBrowser(*webResults);
+    // The window-size limit goes here, once the subclassing library is in.
+    Move(rt::CLng(Setting("LogLeft", "1000")), rt::CLng(Setting("LogTop", "1000")), rt::CLng(Setting("LogWidth", "6615")),
+         rt::CLng(Setting("LogHeight", "5730")));
+    ClearLog();
+}
+
+void frmLog::ClearLog() { NavigateBlank(*webResults); }
+
+void frmLog::DisplayHTML(const QString& strHTML) { webResults->Document().Body().SetInnerHTML(strHTML); }
+
+void frmLog::Form_Resize()
+{
+    // A minimised window has no client area to lay out.
+    if (WindowState() == ui::vbMinimized)
+        return;
+    try {
+        cmdOK->Move(ScaleWidth() - cmdOK->Width() - 180, ScaleHeight() - cmdOK->Height() - 60, cmdOK->Width(),
+                    cmdOK->Height());
+        webResults->Move(0, 0, ScaleWidth(), cmdOK->Top() - 60);
+    } catch (...) {
+        modMain::ReportCurrentError(QStringLiteral("frmLog:FormResize"),
+                                    QStringLiteral("Critical error while attempting to update the display state."), true);
+        Unload();
+    }
+}
+
+void frmLog::Form_Unload(int&)
+{
+    if (WindowState() != ui::vbNormal)
+        return;
+    const std::pair<const char*, double> place[] = {
+        {"LogLeft", Left()}, {"LogTop", Top()}, {"LogWidth", Width()}, {"LogHeight", Height()}};
+    for (const auto& [key, value] : place) {
+        try {
+            rt::SaveSetting(SettingsAppName, Section, QString::fromLatin1(key), rt::NumberText(rt::RoundToLong(value)));
+        } catch (...) {
+            // A write that fails is skipped; the next is still tried.
+        }
+    }
+}
+
+void frmLog::cmdOK_Click() { Unload(); }

@@ -1,0 +1,28 @@
+#pragma once
+// The log window: a modal, resizable window that shows an HTML fragment above an OK button, and
+// remembers where it was.
+#include "ui/CommandButton.h"
+#include "ui/Form.h"
+#include "ui/StatusBar.h"
+#include "ui/WebBrowser.h"
+
+class frmLog : public ui::Form {
+public:
+    frmLog();
+
+    ui::WebBrowser* webResults;
+    ui::CommandButton* cmdOK;
+    ui::StatusBar* sbStatus;
+
+    // Replaces the page's body with the fragment.
+    void DisplayHTML(const QString& strHTML);
+    void cmdOK_Click();
+
+protected:
+    void Form_Load() override;
+    void Form_Resize() override;
+    void Form_Unload(int& cancel) override;
+
+private:
+    void ClearLog();
+};

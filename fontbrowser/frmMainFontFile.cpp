@@ -1,0 +1,156 @@
+// File, Test Font: a font file that is not installed, added for as long as its preview is open.
+#include "frmMain.h"
+
+#include "clsFilename.h"
+#include "colFonts.h"
+#include "frmLog.h"
+#include "modFile.h"
+#include "modFonts.h"
+#include "modMain.h"
+#include "runtime/App.h"
+#include "runtime/ErrObject.h"
+#include "runtime/MsgBox.h"
+
+#include <QFileInfo>
+#include <QStandardPaths>
+
+#include <unistd.h>
+
+namespace {
+
+// The program's own folder holds the temporary resource; where the user may not write there (an
+// installed program), the user's private runtime folder does instead.
+QString ResourceFolder()
+{
+    const QString own = rt::App::Path();
+    if (::access(QFile::encodeName(own).constData(), W_OK) == 0)
+        return own;
+    const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    return runtime.isEmpty() ? own : runtime;
+}
+
+void Inform(const QString& text) { rt::MsgBox(text, rt::vbInformation + rt::vbOKOnly, modMain::ProductTitle); }
+
+template <class Step>
+void IgnoringErrors(Step step)
+{
+    try {
+        step();
+    } catch (...) {
+    }
+}
+
+} // namespace
+
+void frmMain::mnuFileTest_Click()
+{
+    QString resource;
+    bool temporary = false;
+    std::int32_t added = 0;
+    try {
+        QString chosen;
+        if (!SelectTestFont(chosen))
+            return;
+        clsFilename name;
+        name.SetFullPath(chosen);
+        resource = chosen;
+
+        if (name.Ext().toLower() == QLatin1String("ttf")) {
+            resource = UniqueFilename(ResourceFolder() + QStringLiteral("/tmpresource.fot"));
+            if (gdi::CreateScalableFontResourceA(0, resource.toUtf8().constData(), chosen.toUtf8().constData(), nullptr) ==
+                0) {
+                Inform(QStringLiteral("Failed to prepare the specified font resource for previewing."));
+                return;
+            }
+            temporary = true;
+        }
+
+        added = gdi::AddFontResourceA(resource.toUtf8().constData());
+        if (added == 0) {
+            Inform(QStringLiteral("Failed to load the specified font resource."));
+            if (temporary) {
+                temporary = false;
+                DeleteFile(resource);
+            }
+            return;
+        }
+        NotifyFontChange();
+
+        const QString face = FindNewFontFace();
+        QString page;
+        if (CanDisplayFont(face, 10, false, false, false, false)) {
+            for (std::int32_t size = 1; size <= 7; ++size)
+                page += FontSampleHTML(face, size, false, false, false, false);
+        } else {
+            page += DeviceFontHTML(face);
+        }
+
+        {
+            auto log = std::make_unique<frmLog>();
+            log->Load();
+            log->SetCaption(QStringLiteral("View font resource"));
+            log->DisplayHTML(page);
+            log->Show(ui::vbModal);
+        }
+
+        // Each undo step clears its mark, so that a failure after it does not undo it twice.
+        gdi::RemoveFontResourceA(resource.toUtf8().constData());
+        added = 0;
+        if (temporary) {
+            temporary = false;
+            DeleteFile(resource);
+        }
+        NotifyFontChange();
+    } catch (...) {
+        modMain::ReportCurrentError(QStringLiteral("frmMain:mnuFileTest_Click"),
+                                    QStringLiteral("Critical error preparing font preview."), true);
+        if (added > 0)
+            IgnoringErrors([&] { gdi::RemoveFontResourceA(resource.toUtf8().constData()); });
+        if (temporary)
+            IgnoringErrors([&] { DeleteFile(resource); });
+        IgnoringErrors([] { NotifyFontChange(); });
+    }
+}
+
+bool frmMain::SelectTestFont(QString& path)
+{
+    try {
+        dlgCommon.DialogTitle = QStringLiteral("Select Font Resource");
+        dlgCommon.FileName = path;
+        dlgCommon.Filter = QStringLiteral("Font Resource (*.fon;*.fnt;*.ttf;*.ttc;*.fot;*.oft;*.pfm)|"
+                                          "*.fon;*.fnt;*.ttf;*.ttc;*.fot;*.oft;*.pfm");
+        dlgCommon.FilterIndex = 1;
+        dlgCommon.Flags = ui::cdlOFNPathMustExist | ui::cdlOFNFileMustExist | ui::cdlOFNExplorer | ui::cdlOFNLongNames;
+        dlgCommon.DefaultExt = QString();
+        dlgCommon.CancelError = true;
+        dlgCommon.ShowOpen();
+        path = dlgCommon.FileName;
+        return true;
+    } catch (const rt::RuntimeError& e) {
+        if (e.Number() != rt::errCancel)
+            modMain::ReportCurrentError(QStringLiteral("frmMain:SelectTestFont"),
+                                        QStringLiteral("Critical error while trying to display system dialog."), true);
+        return false;
+    } catch (...) {
+        modMain::ReportCurrentError(QStringLiteral("frmMain:SelectTestFont"),
+                                    QStringLiteral("Critical error while trying to display system dialog."), true);
+        return false;
+    }
+}
+
+QString frmMain::FindNewFontFace()
+{
+    colFonts fonts;
+    IgnoringErrors([&] {
+        const gdi::HDC dc = gdi::GetDC(hWnd());
+        fonts.GetFonts(dc);
+        gdi::ReleaseDC(hWnd(), dc);
+    });
+    for (const colFonts::Record& font : fonts) {
+        bool listed = true;
+        IgnoringErrors([&] { listed = tvFontTree->HasKey(QStringLiteral("Screen Fonts") + font->FaceName); });
+        if (!listed)
+            return font->FaceName;
+    }
+    return {};
+}

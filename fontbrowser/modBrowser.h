@@ -1,0 +1,12 @@
+#pragma once
+// What the program's browser controls share.
+#include "ui/WebBrowser.h"
+
+// Sets the options every browser of the program has: no address bar, menu bar or status bar,
+// not a browser or drop target for others, and silent.
+void ConfigureBrowser(ui::WebBrowser& browser);
+
+// Navigates to the blank page (no history, no cache) and waits, processing events, until the
+// control is there; raises error 440 after a few seconds, so a browser that never loads cannot
+// hang the program.
+void NavigateBlank(ui::WebBrowser& browser);

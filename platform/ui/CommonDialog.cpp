@@ -1,0 +1,70 @@
+#include "CommonDialog.h"
+
+#include "runtime/ErrObject.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QRegularExpression>
+
+namespace ui {
+
+namespace {
+
+FileDialogPresenter* g_presenter = nullptr;
+
+class QtFileDialog final : public FileDialogPresenter {
+public:
+    std::optional<QString> ShowOpen(const CommonDialog& s) override
+    {
+        QFileDialog dialog(QApplication::activeWindow(), s.DialogTitle);
+        dialog.setAcceptMode(QFileDialog::AcceptOpen);
+        dialog.setFileMode((s.Flags & cdlOFNFileMustExist) ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+        const QStringList filters = QtNameFilters(s.Filter);
+        if (!filters.isEmpty()) {
+            dialog.setNameFilters(filters);
+            if (s.FilterIndex >= 1 && s.FilterIndex <= filters.size())
+                dialog.selectNameFilter(filters[s.FilterIndex - 1]);
+        }
+        if (!s.DefaultExt.isEmpty())
+            dialog.setDefaultSuffix(s.DefaultExt);
+        if (!s.FileName.isEmpty())
+            dialog.selectFile(s.FileName);
+        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+            return std::nullopt;
+        return dialog.selectedFiles().constFirst();
+    }
+};
+
+} // namespace
+
+void SetFileDialogPresenter(FileDialogPresenter* presenter) { g_presenter = presenter; }
+
+QStringList QtNameFilters(const QString& filter)
+{
+    QStringList result;
+    const QStringList parts = filter.split(QLatin1Char('|'));
+    static const QRegularExpression ownPatterns(QStringLiteral(R"(\s*\([^()]*\)\s*$)"));
+    for (int i = 0; i + 1 < parts.size(); i += 2) {
+        QString description = parts[i];
+        description.remove(ownPatterns); // Qt shows the patterns itself
+        QString patterns = parts[i + 1];
+        patterns.replace(QLatin1Char(';'), QLatin1Char(' '));
+        result << description.trimmed() + QStringLiteral(" (") + patterns.simplified() + QLatin1Char(')');
+    }
+    return result;
+}
+
+void CommonDialog::ShowOpen()
+{
+    QtFileDialog real;
+    FileDialogPresenter& presenter = g_presenter ? *g_presenter : static_cast<FileDialogPresenter&>(real);
+    const std::optional<QString> chosen = presenter.ShowOpen(*this);
+    if (!chosen) {
+        if (CancelError)
+            rt::Raise(rt::errCancel);
+        return;
+    }
+    FileName = *chosen;
+}
+
+} // namespace ui
