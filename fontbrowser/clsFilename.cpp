@@ -2,13 +2,13 @@
 
 const FilenameRules& FilenameRules::Platform()
 {
-    static const FilenameRules rules{QLatin1Char('/'), QChar(), false};
+    static const FilenameRules rules { QLatin1Char('/'), QChar(), false };
     return rules;
 }
 
 const FilenameRules& FilenameRules::Classic()
 {
-    static const FilenameRules rules{QLatin1Char('\\'), QLatin1Char('/'), true};
+    static const FilenameRules rules { QLatin1Char('\\'), QLatin1Char('/'), true };
     return rules;
 }
 
@@ -62,4 +62,7 @@ QString clsFilename::FullPath() const
     return DriveAndPath() + m_rules.separator + m_file + QLatin1Char('.') + m_ext;
 }
 
-QString clsFilename::FullFilename() const { return m_file + QLatin1Char('.') + m_ext; }
+QString clsFilename::FullFilename() const
+{
+    return m_file + QLatin1Char('.') + m_ext;
+}

@@ -57,19 +57,22 @@ frmAbout::frmAbout()
 void frmAbout::Form_Load()
 {
     SetCaption(QStringLiteral("About ") + modMain::ProductTitle);
-    lblVersion->SetCaption(QStringLiteral("Version : ") + QString::number(rt::App::Major()) + QStringLiteral(".") +
-                           QString::number(rt::App::Minor()) + QStringLiteral(" (Build ") +
-                           QString::number(rt::App::Revision()) + QStringLiteral(")"));
+    lblVersion->SetCaption(QStringLiteral("Version : ") + QString::number(rt::App::Major()) + QStringLiteral(".")
+        + QString::number(rt::App::Minor()) + QStringLiteral(" (Build ") + QString::number(rt::App::Revision())
+        + QStringLiteral(")"));
 }
 
-void frmAbout::cmdOK_Click() { Unload(); }
+void frmAbout::cmdOK_Click()
+{
+    Unload();
+}
 
 void frmAbout::lblURL_Click(int Index)
 {
     try {
         ShellOpen(lblURL.at(static_cast<std::size_t>(Index))->Caption());
     } catch (...) {
-        modMain::ReportCurrentError(QStringLiteral("frmAbout:lblURL_Click"), QStringLiteral("Failed to request URL."),
-                                    false);
+        modMain::ReportCurrentError(
+            QStringLiteral("frmAbout:lblURL_Click"), QStringLiteral("Failed to request URL."), false);
     }
 }

@@ -7,7 +7,8 @@
 
 #include <array>
 
-class frmAbout : public ui::Form {
+class frmAbout : public ui::Form
+{
 public:
     frmAbout();
 

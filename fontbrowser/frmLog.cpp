@@ -6,7 +6,8 @@
 #include "runtime/Conversions.h"
 #include "runtime/Settings.h"
 
-namespace {
+namespace
+{
 
 const QString Section = QStringLiteral("Settings");
 
@@ -40,14 +41,20 @@ void frmLog::Form_Load()
     SetCaption(QString());
     ConfigureBrowser(*webResults);
     // The window-size limit goes here, once the subclassing library is in.
-    Move(rt::CLng(Setting("LogLeft", "1000")), rt::CLng(Setting("LogTop", "1000")), rt::CLng(Setting("LogWidth", "6615")),
-         rt::CLng(Setting("LogHeight", "5730")));
+    Move(rt::CLng(Setting("LogLeft", "1000")), rt::CLng(Setting("LogTop", "1000")),
+        rt::CLng(Setting("LogWidth", "6615")), rt::CLng(Setting("LogHeight", "5730")));
     ClearLog();
 }
 
-void frmLog::ClearLog() { NavigateBlank(*webResults); }
+void frmLog::ClearLog()
+{
+    NavigateBlank(*webResults);
+}
 
-void frmLog::DisplayHTML(const QString& strHTML) { webResults->Document().Body().SetInnerHTML(strHTML); }
+void frmLog::DisplayHTML(const QString& strHTML)
+{
+    webResults->Document().Body().SetInnerHTML(strHTML);
+}
 
 void frmLog::Form_Resize()
 {
@@ -55,12 +62,12 @@ void frmLog::Form_Resize()
     if (WindowState() == ui::vbMinimized)
         return;
     try {
-        cmdOK->Move(ScaleWidth() - cmdOK->Width() - 180, ScaleHeight() - cmdOK->Height() - 60, cmdOK->Width(),
-                    cmdOK->Height());
+        cmdOK->Move(
+            ScaleWidth() - cmdOK->Width() - 180, ScaleHeight() - cmdOK->Height() - 60, cmdOK->Width(), cmdOK->Height());
         webResults->Move(0, 0, ScaleWidth(), cmdOK->Top() - 60);
     } catch (...) {
         modMain::ReportCurrentError(QStringLiteral("frmLog:FormResize"),
-                                    QStringLiteral("Critical error while attempting to update the display state."), true);
+            QStringLiteral("Critical error while attempting to update the display state."), true);
         Unload();
     }
 }
@@ -69,8 +76,8 @@ void frmLog::Form_Unload(int&)
 {
     if (WindowState() != ui::vbNormal)
         return;
-    const std::pair<const char*, double> place[] = {
-        {"LogLeft", Left()}, {"LogTop", Top()}, {"LogWidth", Width()}, {"LogHeight", Height()}};
+    const std::pair<const char*, double> place[]
+        = { { "LogLeft", Left() }, { "LogTop", Top() }, { "LogWidth", Width() }, { "LogHeight", Height() } };
     for (const auto& [key, value] : place) {
         try {
             rt::SaveSetting(SettingsAppName, Section, QString::fromLatin1(key), rt::NumberText(rt::RoundToLong(value)));
@@ -80,4 +87,7 @@ void frmLog::Form_Unload(int&)
     }
 }
 
-void frmLog::cmdOK_Click() { Unload(); }
+void frmLog::cmdOK_Click()
+{
+    Unload();
+}

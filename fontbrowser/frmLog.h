@@ -6,7 +6,8 @@
 #include "ui/StatusBar.h"
 #include "ui/WebBrowser.h"
 
-class frmLog : public ui::Form {
+class frmLog : public ui::Form
+{
 public:
     frmLog();
 

@@ -5,7 +5,8 @@
 #include "modMain.h"
 #include "modShell.h"
 
-namespace {
+namespace
+{
 // The online help: our own site's help page.
 const QString HelpAddress = QStringLiteral("http://orvane.example/glyphary/help");
 } // namespace
@@ -16,7 +17,7 @@ void frmMain::mnuFilePrint_Click()
         webDisplay->ExecWB(ui::OLECMDID_PRINT, ui::OLECMDEXECOPT_PROMPTUSER);
     } catch (...) {
         modMain::ReportCurrentError(QStringLiteral("frmMain:mnuFilePrint_Click"),
-                                    QStringLiteral("Critical error while trying to print the font display."), true);
+            QStringLiteral("Critical error while trying to print the font display."), true);
     }
 }
 
@@ -26,7 +27,7 @@ void frmMain::mnuHelpContents_Click()
         ShellOpen(HelpAddress);
     } catch (...) {
         modMain::ReportCurrentError(QStringLiteral("frmMain:mnuHelpContents_Click"),
-                                    QStringLiteral("Failed to request Help System URL."), false);
+            QStringLiteral("Failed to request Help System URL."), false);
     }
 }
 
@@ -36,8 +37,8 @@ void frmMain::mnuHelpAbout_Click()
         auto about = std::make_unique<frmAbout>();
         about->Show(ui::vbModal);
     } catch (...) {
-        modMain::ReportCurrentError(QStringLiteral("frmMain:mnuHelpAbout_Click"),
-                                    QStringLiteral("Failed to display the about dialog."), false);
+        modMain::ReportCurrentError(
+            QStringLiteral("frmMain:mnuHelpAbout_Click"), QStringLiteral("Failed to display the about dialog."), false);
         Unload();
     }
 }

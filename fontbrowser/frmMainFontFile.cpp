@@ -16,7 +16,8 @@
 
 #include <unistd.h>
 
-namespace {
+namespace
+{
 
 // The program's own folder holds the temporary resource; where the user may not write there (an
 // installed program), the user's private runtime folder does instead.
@@ -29,10 +30,12 @@ QString ResourceFolder()
     return runtime.isEmpty() ? own : runtime;
 }
 
-void Inform(const QString& text) { rt::MsgBox(text, rt::vbInformation + rt::vbOKOnly, modMain::ProductTitle); }
+void Inform(const QString& text)
+{
+    rt::MsgBox(text, rt::vbInformation + rt::vbOKOnly, modMain::ProductTitle);
+}
 
-template <class Step>
-void IgnoringErrors(Step step)
+template <class Step> void IgnoringErrors(Step step)
 {
     try {
         step();
@@ -57,8 +60,8 @@ void frmMain::mnuFileTest_Click()
 
         if (name.Ext().toLower() == QLatin1String("ttf")) {
             resource = UniqueFilename(ResourceFolder() + QStringLiteral("/tmpresource.fot"));
-            if (gdi::CreateScalableFontResourceA(0, resource.toUtf8().constData(), chosen.toUtf8().constData(), nullptr) ==
-                0) {
+            if (gdi::CreateScalableFontResourceA(0, resource.toUtf8().constData(), chosen.toUtf8().constData(), nullptr)
+                == 0) {
                 Inform(QStringLiteral("Failed to prepare the specified font resource for previewing."));
                 return;
             }
@@ -103,7 +106,7 @@ void frmMain::mnuFileTest_Click()
         NotifyFontChange();
     } catch (...) {
         modMain::ReportCurrentError(QStringLiteral("frmMain:mnuFileTest_Click"),
-                                    QStringLiteral("Critical error preparing font preview."), true);
+            QStringLiteral("Critical error preparing font preview."), true);
         if (added > 0)
             IgnoringErrors([&] { gdi::RemoveFontResourceA(resource.toUtf8().constData()); });
         if (temporary)
@@ -129,11 +132,11 @@ bool frmMain::SelectTestFont(QString& path)
     } catch (const rt::RuntimeError& e) {
         if (e.Number() != rt::errCancel)
             modMain::ReportCurrentError(QStringLiteral("frmMain:SelectTestFont"),
-                                        QStringLiteral("Critical error while trying to display system dialog."), true);
+                QStringLiteral("Critical error while trying to display system dialog."), true);
         return false;
     } catch (...) {
         modMain::ReportCurrentError(QStringLiteral("frmMain:SelectTestFont"),
-                                    QStringLiteral("Critical error while trying to display system dialog."), true);
+            QStringLiteral("Critical error while trying to display system dialog."), true);
         return false;
     }
 }

@@ -7,7 +7,6 @@
 #include "modMain.h"
 #include "runtime/ErrObject.h"
 
-
 namespace
 {
 
@@ -16,7 +15,10 @@ const QString HeadingOpen = QStringLiteral("<p><font face=\"Arial\" size=\"2\"><
 
 } // namespace
 
-void frmMain::ClearDisplay() { NavigateBlank(*webDisplay); }
+void frmMain::ClearDisplay()
+{
+    NavigateBlank(*webDisplay);
+}
 
 void frmMain::CreateDisplay(std::int32_t lIndex)
 {

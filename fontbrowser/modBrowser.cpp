@@ -5,7 +5,8 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 
-namespace {
+namespace
+{
 constexpr int BlankPageTimeoutMs = 5000;
 }
 

@@ -6,9 +6,15 @@
 #include <cstdint>
 #include <limits>
 
-bool FileExists(const QString& strPath) { return rt::FileSystem::FileExists(strPath); }
+bool FileExists(const QString& strPath)
+{
+    return rt::FileSystem::FileExists(strPath);
+}
 
-void DeleteFile(const QString& strPath) { rt::FileSystem::DeleteFile(strPath); }
+void DeleteFile(const QString& strPath)
+{
+    rt::FileSystem::DeleteFile(strPath);
+}
 
 QString UniqueFilename(const QString& strPath, const FilenameRules& rules)
 {
@@ -16,7 +22,7 @@ QString UniqueFilename(const QString& strPath, const FilenameRules& rules)
 }
 
 QString detail::UniqueFilename(const QString& strPath, const FilenameRules& rules,
-                               const std::function<bool(const QString&)>& exists, std::int32_t start)
+    const std::function<bool(const QString&)>& exists, std::int32_t start)
 {
     if (!exists(strPath))
         return strPath;

@@ -1,0 +1,308 @@
+// File, Test Font, with fixture font files that are not among the tests' installed fonts.
+#include "MainWindowFixture.h"
+#include "frmLog.h"
+#include "runtime/App.h"
+#include "ui/CommonDialog.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFontDatabase>
+#include <QLineEdit>
+#include <QTest>
+#include <QTimer>
+#include <QWebEngineView>
+
+#include <memory>
+
+namespace {
+
+QString Extra(const char* name)
+{
+    return qEnvironmentVariable("GLYPHARY_TEST_FONTS") + QStringLiteral("/extra/") + QString::fromUtf8(name);
+}
+
+QStringList Resources()
+{
+    return QDir(rt::App::Path()).entryList({QStringLiteral("tmpresource*.fot")}, QDir::Files, QDir::Name);
+}
+
+// Answers the open-file dialog as the user would, and records what it was asked.
+class ScriptedFileDialog final : public ui::FileDialogPresenter {
+public:
+    ScriptedFileDialog() { ui::SetFileDialogPresenter(this); }
+    ~ScriptedFileDialog() override { ui::SetFileDialogPresenter(nullptr); }
+    std::optional<QString> ShowOpen(const ui::CommonDialog& s) override
+    {
+        ++shown;
+        title = s.DialogTitle;
+        filter = s.Filter;
+        flags = s.Flags;
+        filterIndex = s.FilterIndex;
+        initial = s.FileName;
+        return answer;
+    }
+    std::optional<QString> answer;
+    int shown = 0, flags = 0, filterIndex = 0;
+    QString title, filter, initial;
+};
+
+// Calls back once a log window is on screen (its load, with its own event processing, is over),
+// unless the watch is called off first.
+using Watch = std::shared_ptr<bool>; // false once called off
+void WhenLogShown(Watch watch, std::function<void(frmLog&)> then)
+{
+    QTimer::singleShot(10, [watch, then = std::move(then)]() mutable {
+        if (!*watch)
+            return;
+        frmLog* log = rt::Forms::Count() > 0 ? dynamic_cast<frmLog*>(&rt::Forms::Item(rt::Forms::Count() - 1)) : nullptr;
+        if (log && log->Window()->isVisible()) {
+            *watch = false;
+            then(*log);
+        } else {
+            WhenLogShown(watch, std::move(then));
+        }
+    });
+}
+
+struct Preview {
+    bool opened = false;
+    QString caption, page;
+    QStringList resourcesWhileOpen;
+    bool familyWhileOpen = false;
+};
+
+class FontFile : public MainWindowTest {
+protected:
+    void SetUp() override
+    {
+        MainWindowTest::SetUp();
+        for (const QString& f : Resources())
+            QFile::remove(rt::App::Path() + QLatin1Char('/') + f);
+        f = Start();
+        ASSERT_NE(f, nullptr);
+    }
+    void TearDown() override
+    {
+        for (const QString& r : Resources())
+            QFile::remove(rt::App::Path() + QLatin1Char('/') + r);
+        MainWindowTest::TearDown();
+    }
+
+    // Runs File, Test Font with the dialog answering `file`; looks at the preview, then closes it.
+    Preview Run(const std::optional<QString>& file, const QString& family = {},
+                const std::function<void(frmLog&)>& look = {})
+    {
+        dialog.answer = file;
+        Preview p;
+        auto watch = std::make_shared<bool>(true);
+        WhenLogShown(watch, [&](frmLog& log) {
+            p.opened = true;
+            p.caption = log.Caption();
+            p.page = log.webResults->Document().Body().InnerHTML();
+            p.resourcesWhileOpen = Resources();
+            p.familyWhileOpen = !family.isEmpty() && gdi::ScreenHasFamily(family) && QFontDatabase::families().contains(family);
+            if (look)
+                look(log);
+            log.cmdOK->Press();
+        });
+        f->mnuFileTest->Action()->trigger();
+        *watch = false; // a preview that never opened leaves the watch with nothing to do
+        return p;
+    }
+
+    frmMain* f = nullptr;
+    ScriptedFileDialog dialog;
+};
+
+QString SevenSizes(const QString& face)
+{
+    QString page;
+    for (int n = 1; n <= 7; ++n)
+        page += frmMain::FontSampleHTML(face, n, false, false, false, false);
+    return page;
+}
+
+TEST_F(FontFile, TheDialogIsSetUpAsTheCommandSays)
+{
+    Run(std::nullopt);
+    EXPECT_EQ(dialog.shown, 1);
+    EXPECT_EQ(dialog.title, QStringLiteral("Select Font Resource"));
+    EXPECT_EQ(dialog.filter, QStringLiteral("Font Resource (*.fon;*.fnt;*.ttf;*.ttc;*.fot;*.oft;*.pfm)|"
+                                            "*.fon;*.fnt;*.ttf;*.ttc;*.fot;*.oft;*.pfm"));
+    EXPECT_EQ(dialog.filterIndex, 1);
+    EXPECT_EQ(dialog.flags, 0x281800);
+    EXPECT_EQ(dialog.initial, QString()) << "every preview starts from an empty name";
+    EXPECT_TRUE(boxes->shown.empty()) << "a cancelled dialog does nothing";
+    EXPECT_EQ(rt::Forms::Count(), 1);
+}
+
+TEST_F(FontFile, ATrueTypeFileGoesThroughATemporaryResourceThatIsGoneAfterwards)
+{
+    const QString upper = testing_support::TestRoot() + QStringLiteral("/UPPER.TTF");
+    QFile::copy(Extra("GlypharyPreview.ttf"), upper);
+    for (const QString& file : {Extra("GlypharyPreview.ttf"), upper}) {
+        const Preview p = Run(file, QStringLiteral("Glyphary Preview"));
+        ASSERT_TRUE(p.opened) << file.toStdString();
+        EXPECT_EQ(p.caption, QStringLiteral("View font resource"));
+        EXPECT_EQ(p.resourcesWhileOpen, QStringList{QStringLiteral("tmpresource.fot")}) << "in the program's folder";
+        EXPECT_TRUE(p.familyWhileOpen);
+        EXPECT_EQ(p.page, SevenSizes(QStringLiteral("Glyphary Preview")));
+        EXPECT_TRUE(Resources().isEmpty()) << "the temporary file is gone";
+        EXPECT_FALSE(gdi::ScreenHasFamily(QStringLiteral("Glyphary Preview"))) << "no longer enumerated";
+        EXPECT_FALSE(QFontDatabase::families().contains(QStringLiteral("Glyphary Preview"))) << "nor rendered";
+    }
+    EXPECT_TRUE(boxes->shown.empty());
+    EXPECT_FALSE(f->tvFontTree->HasKey(QStringLiteral("Screen FontsGlyphary Preview"))) << "the tree is unchanged";
+}
+
+TEST_F(FontFile, TakenResourceNamesAreLeftAloneAndTheNextFreeOneIsUsed)
+{
+    for (const char* taken : {"tmpresource.fot", "tmpresource0.fot"}) {
+        QFile t(rt::App::Path() + QLatin1Char('/') + QString::fromLatin1(taken));
+        ASSERT_TRUE(t.open(QIODevice::WriteOnly));
+        t.write("someone else's");
+    }
+    const Preview p = Run(Extra("GlypharyPreview.ttf"));
+    ASSERT_TRUE(p.opened);
+    EXPECT_EQ(p.resourcesWhileOpen,
+              (QStringList{QStringLiteral("tmpresource.fot"), QStringLiteral("tmpresource0.fot"), QStringLiteral("tmpresource1.fot")}));
+    EXPECT_EQ(Resources(), (QStringList{QStringLiteral("tmpresource.fot"), QStringLiteral("tmpresource0.fot")}));
+    QFile kept(rt::App::Path() + QStringLiteral("/tmpresource.fot"));
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), "someone else's");
+}
+
+TEST_F(FontFile, ACollectionOrABitmapFontIsAddedDirectlyAndTheFirstNewFaceByNameIsShown)
+{
+    const Preview pair = Run(Extra("GlypharyPair.ttc"), QStringLiteral("Glyphary Zeta"));
+    ASSERT_TRUE(pair.opened);
+    EXPECT_TRUE(pair.resourcesWhileOpen.isEmpty()) << "no temporary file";
+    EXPECT_TRUE(pair.familyWhileOpen);
+    EXPECT_EQ(pair.page, SevenSizes(QStringLiteral("Glyphary Eta"))) << "Eta sorts before Zeta";
+
+    const Preview bitmap = Run(Extra("GlypharyBitmap.bdf"), QStringLiteral("Glyphary Bitmap"));
+    ASSERT_TRUE(bitmap.opened);
+    EXPECT_TRUE(bitmap.resourcesWhileOpen.isEmpty());
+    EXPECT_TRUE(bitmap.familyWhileOpen);
+    EXPECT_EQ(bitmap.page, SevenSizes(QStringLiteral("Glyphary Bitmap")));
+    EXPECT_FALSE(gdi::ScreenHasFamily(QStringLiteral("Glyphary Bitmap")));
+}
+
+TEST_F(FontFile, AFileWhoseFaceIsInstalledFindsNoNewFace)
+{
+    const Preview p = Run(Extra("AlreadyInstalled.ttf"));
+    ASSERT_TRUE(p.opened);
+    EXPECT_EQ(p.page, frmMain::DeviceFontHTML(QString())) << "the page of the empty face name";
+    EXPECT_TRUE(gdi::ScreenHasFamily(QStringLiteral("Glyphary Sans"))) << "the installed face stays";
+}
+
+TEST_F(FontFile, FilesThatCannotBeAddedSayGoodbyeAndLeaveNoTemporaryFile)
+{
+    const QString dir = testing_support::TestRoot();
+    QFile pfm(dir + QStringLiteral("/Alone.pfm"));
+    ASSERT_TRUE(pfm.open(QIODevice::WriteOnly));
+    pfm.write(QByteArray("\x00\x01\x40\x01", 4) + QByteArray(200, '\x7f'));
+    pfm.close();
+    QFile huge(dir + QStringLiteral("/Huge.ttf"));
+    ASSERT_TRUE(huge.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(huge.resize(300LL * 1024 * 1024)); // sparse, beyond any font
+    huge.close();
+    for (const QString& file : {Extra("Truncated.ttf"), Extra("Empty.ttf"), pfm.fileName(), huge.fileName()}) {
+        boxes->shown.clear();
+        const Preview p = Run(file);
+        EXPECT_FALSE(p.opened) << file.toStdString();
+        ASSERT_EQ(boxes->shown.size(), 1u) << file.toStdString();
+        EXPECT_EQ(boxes->shown[0].prompt, QStringLiteral("Failed to load the specified font resource."));
+        EXPECT_EQ(boxes->shown[0].style, 64);
+        EXPECT_EQ(boxes->shown[0].title, QStringLiteral("Orvane Glyphary"));
+        EXPECT_TRUE(Resources().isEmpty()) << file.toStdString();
+    }
+    QFile::remove(huge.fileName());
+}
+
+TEST_F(FontFile, AFontFileThatVanishedCannotBePrepared)
+{
+    const Preview p = Run(testing_support::TestRoot() + QStringLiteral("/gone.ttf"));
+    EXPECT_FALSE(p.opened);
+    ASSERT_EQ(boxes->shown.size(), 1u);
+    EXPECT_EQ(boxes->shown[0].prompt, QStringLiteral("Failed to prepare the specified font resource for previewing."));
+    EXPECT_EQ(boxes->shown[0].style, 64);
+    EXPECT_TRUE(Resources().isEmpty());
+}
+
+TEST_F(FontFile, ThePreviewedFaceReallyRendersInTheLogWindow)
+{
+    // The same samples in the previewed face and in a face nobody has (the fallback) look different.
+    QImage previewed, fallback;
+    const auto grab = [](frmLog& log, QImage& into) {
+        log.Move(500, 500, 9000, 7000);
+        for (int i = 0; i < 100 && into.isNull(); ++i) {
+            testing_support::Pump(20);
+            const QImage shot = log.webResults->View()->grab().toImage();
+            bool ink = false;
+            for (int y = 0; y < shot.height() && !ink; y += 3)
+                for (int x = 0; x < shot.width() && !ink; x += 3)
+                    ink = qGray(shot.pixel(x, y)) < 100;
+            if (ink)
+                into = shot;
+        }
+    };
+    Run(Extra("GlypharyPreview.ttf"), {}, [&](frmLog& log) {
+        grab(log, previewed);
+        log.DisplayHTML(SevenSizes(QStringLiteral("No Such Face Anywhere")));
+        testing_support::Pump(200);
+        grab(log, fallback);
+    });
+    ASSERT_FALSE(previewed.isNull()) << "nothing was drawn";
+    ASSERT_FALSE(fallback.isNull());
+    EXPECT_NE(previewed, fallback);
+}
+
+TEST_F(FontFile, TheRealOpenFileDialogAsksAndAnswers)
+{
+    ui::SetFileDialogPresenter(nullptr);
+    QString title;
+    QStringList filters;
+    QFileDialog::FileMode mode = QFileDialog::AnyFile;
+    bool opened = false;
+    auto watch = std::make_shared<bool>(true);
+    // Answers as the user would once the dialog is up; gives up (cancelling) after ten seconds.
+    std::function<void(int)> answer = [&](int triesLeft) {
+        QFileDialog* d = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* fd = qobject_cast<QFileDialog*>(w); fd && fd->isVisible())
+                d = fd;
+        if (!d) {
+            if (triesLeft > 0)
+                QTimer::singleShot(20, [&, triesLeft] { answer(triesLeft - 1); });
+            return;
+        }
+        title = d->windowTitle();
+        filters = d->nameFilters();
+        mode = d->fileMode();
+        WhenLogShown(watch, [&](frmLog& log) {
+            opened = true;
+            log.cmdOK->Press();
+        });
+        // The user types the file's whole path and presses Enter.
+        auto* name = d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        if (!name) {
+            static_cast<QDialog*>(d)->reject();
+            return;
+        }
+        name->setText(Extra("GlypharyPair.ttc"));
+        QTest::keyClick(name, Qt::Key_Return);
+    };
+    QTimer::singleShot(20, [&] { answer(500); });
+    f->mnuFileTest->Action()->trigger();
+    *watch = false;
+    EXPECT_EQ(title, QStringLiteral("Select Font Resource"));
+    EXPECT_EQ(filters, QStringList{QStringLiteral("Font Resource (*.fon *.fnt *.ttf *.ttc *.fot *.oft *.pfm)")});
+    EXPECT_EQ(mode, QFileDialog::ExistingFile);
+    EXPECT_TRUE(opened);
+    ui::SetFileDialogPresenter(&dialog);
+}
+
+} // namespace
