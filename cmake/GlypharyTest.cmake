@@ -14,7 +14,7 @@ function(glyphary_add_test name)
   add_test(NAME ${name} COMMAND ${name})
   set(cups "CUPS_SERVER=${CMAKE_BINARY_DIR}/no-cups-here.sock")
   if("cupsd" IN_LIST T_FIXTURES)
-    set(cups "CUPS_SERVER=${GLYPHARY_TEST_CUPS}/cups.sock")
+    set(cups "CUPS_SERVER=${GLYPHARY_TEST_CUPS}/cups.sock;GLYPHARY_TEST_CUPS=${GLYPHARY_TEST_CUPS}")
   endif()
   set_tests_properties(${name} PROPERTIES
     ENVIRONMENT "QTWEBENGINE_CHROMIUM_FLAGS=--disable-gpu;FONTCONFIG_FILE=${GLYPHARY_TEST_FONTS}/fonts.conf;GLYPHARY_TEST_FONTS=${GLYPHARY_TEST_FONTS};${cups};${T_ENV}"

@@ -2,7 +2,7 @@
 
 namespace {
 
-TEST_F(MainWindowTest, BothCupsQueuesFollowTheScreenWithTheirFonts)
+TEST_F(MainWindowTest, TheCupsQueuesFollowTheScreenWithTheirFonts)
 {
     frmMain* f = Start();
     ASSERT_NE(f, nullptr);
@@ -13,6 +13,7 @@ TEST_F(MainWindowTest, BothCupsQueuesFollowTheScreenWithTheirFonts)
     ui::Node& raw = tree.Nodes(QStringLiteral("Raw_Queue"));
     EXPECT_EQ(&screen.Next(), &pdf);
     EXPECT_EQ(&pdf.Next(), &raw);
+    EXPECT_EQ(raw.Next().Key(), QStringLiteral("Text_File"));
     EXPECT_EQ(pdf.Image(), 2);
     EXPECT_EQ(raw.Tag, QStringLiteral("C"));
 

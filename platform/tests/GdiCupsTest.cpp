@@ -32,15 +32,16 @@ std::vector<QString> SortedNames(const std::vector<gdi::FamilyReport>& f)
 TEST(CupsPrinters, ListedInCupsOrder)
 {
     std::vector<gdi::Printer> printers = gdi::Printers();
-    ASSERT_EQ(printers.size(), 2u);
+    ASSERT_EQ(printers.size(), 3u);
     EXPECT_EQ(printers[0].DeviceName(), QStringLiteral("Glyphary_PDF"));
     EXPECT_EQ(printers[1].DeviceName(), QStringLiteral("Raw_Queue"));
+    EXPECT_EQ(printers[2].DeviceName(), QStringLiteral("Text_File"));
 }
 
 TEST(CupsPrinters, APostScriptQueueOffersItsResidentFontsThenTheScalableScreenFamilies)
 {
     std::vector<gdi::Printer> printers = gdi::Printers();
-    ASSERT_EQ(printers.size(), 2u);
+    ASSERT_EQ(printers.size(), 3u);
     const auto families = Enumerate(printers[0].hDC());
     ASSERT_EQ(families.size(), 35u + ScalableScreen.size());
     EXPECT_EQ(families[0].faceName, QStringLiteral("AvantGarde-Book"));
@@ -57,8 +58,9 @@ TEST(CupsPrinters, APostScriptQueueOffersItsResidentFontsThenTheScalableScreenFa
 TEST(CupsPrinters, ARawQueueOffersTheScalableScreenFamiliesOnly)
 {
     std::vector<gdi::Printer> printers = gdi::Printers();
-    ASSERT_EQ(printers.size(), 2u);
+    ASSERT_EQ(printers.size(), 3u);
     EXPECT_EQ(SortedNames(Enumerate(printers[1].hDC())), ScalableScreen);
+    EXPECT_EQ(SortedNames(Enumerate(printers[2].hDC())), ScalableScreen) << "a PPD without resident fonts";
 }
 
 } // namespace

@@ -1,0 +1,119 @@
+// File, Print to the tests' private CUPS server.
+#include "MainWindowFixture.h"
+#include "ui/WebBrowser.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QProcess>
+#include <QTimer>
+
+namespace {
+
+class ScriptedPrintDialog final : public ui::PrintDialogPresenter {
+public:
+    ScriptedPrintDialog() { ui::SetPrintDialogPresenter(this); }
+    ~ScriptedPrintDialog() override { ui::SetPrintDialogPresenter(nullptr); }
+    bool Choose(QPrinter& printer) override
+    {
+        ++shown;
+        if (printerName.isEmpty() && outputFile.isEmpty())
+            return false;
+        if (!outputFile.isEmpty()) {
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(outputFile);
+        } else {
+            printer.setPrinterName(printerName);
+        }
+        return true;
+    }
+    QString printerName, outputFile;
+    int shown = 0;
+};
+
+class Printing : public MainWindowTest {
+protected:
+    QString Output() const { return qEnvironmentVariable("GLYPHARY_TEST_CUPS") + QStringLiteral("/out/text-file.pdf"); }
+    // The queue's output once the job is written out whole.
+    QByteArray WaitForOutput()
+    {
+        qint64 last = -1;
+        for (int i = 0; i < 300; ++i) {
+            testing_support::Pump(100);
+            const qint64 size = QFileInfo(Output()).size();
+            if (size > 0 && size == last)
+                break;
+            last = size;
+        }
+        QFile out(Output());
+        return out.open(QIODevice::ReadOnly) ? out.readAll() : QByteArray();
+    }
+    ScriptedPrintDialog dialog;
+};
+
+TEST_F(Printing, ThePageAsShownGoesToTheChosenQueue)
+{
+    QFile::remove(Output());
+    frmMain* f = Start();
+    ASSERT_NE(f, nullptr);
+    f->Show();
+    dialog.printerName = QStringLiteral("Text_File");
+    f->mnuFilePrint->Action()->trigger();
+    EXPECT_EQ(dialog.shown, 1) << "the print dialog comes first";
+    EXPECT_TRUE(boxes->shown.empty());
+    const QByteArray document = WaitForOutput();
+    ASSERT_TRUE(document.startsWith("%PDF"));
+
+    QProcess text;
+    text.start(QStringLiteral("pdftotext"), {Output(), QStringLiteral("-")});
+    ASSERT_TRUE(text.waitForFinished(30000));
+    const QString words = QString::fromUtf8(text.readAllStandardOutput());
+    for (const char* face : {"DejaVu Sans - Point Size = 12", "DejaVu Serif - Point Size = 12",
+                             "DejaVu Sans Mono - Point Size = 12"})
+        EXPECT_TRUE(words.contains(QString::fromUtf8(face))) << face << " in:\n" << words.toStdString();
+}
+
+TEST_F(Printing, APrinterThatFailsIsReportedAndTheWindowStays)
+{
+    frmMain* f = Start();
+    ASSERT_NE(f, nullptr);
+    // Printing to a file where no file can be made.
+    dialog.outputFile = QStringLiteral("/dev/null/no-folder/page.pdf");
+    f->mnuFilePrint->Action()->trigger();
+    ASSERT_EQ(boxes->shown.size(), 1u);
+    EXPECT_TRUE(boxes->shown[0].prompt.startsWith(
+        QStringLiteral("Critical error while trying to print the font display.\r\n\r\nError=(482) ")));
+    EXPECT_TRUE(boxes->shown[0].prompt.endsWith(QStringLiteral("\r\nSource=frmMain:mnuFilePrint_Click")));
+    EXPECT_EQ(boxes->shown[0].style, 16);
+    EXPECT_TRUE(f->IsLoaded());
+}
+
+TEST_F(Printing, CancellingTheRealPrintDialogPrintsNothing)
+{
+    ui::SetPrintDialogPresenter(nullptr);
+    frmMain* f = Start();
+    ASSERT_NE(f, nullptr);
+    bool seen = false;
+    std::function<void(int)> cancel = [&](int triesLeft) {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* d = qobject_cast<QPrintDialog*>(w); d && d->isVisible()) {
+                seen = true;
+                d->reject();
+                return;
+            }
+        if (triesLeft > 0)
+            QTimer::singleShot(20, [&, triesLeft] { cancel(triesLeft - 1); });
+    };
+    QTimer::singleShot(20, [&] { cancel(500); });
+    QFile::remove(Output());
+    f->mnuFilePrint->Action()->trigger();
+    EXPECT_TRUE(seen);
+    EXPECT_TRUE(boxes->shown.empty());
+    testing_support::Pump(300);
+    EXPECT_FALSE(QFile::exists(Output()));
+    ui::SetPrintDialogPresenter(&dialog);
+}
+
+} // namespace
