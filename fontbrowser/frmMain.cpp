@@ -1,5 +1,7 @@
 #include "frmMain.h"
 
+#include "runtime/ErrObject.h"
+
 #include "Icons.h"
 #include "clsSettings.h"
 #include "modBrowser.h"
@@ -29,15 +31,6 @@ QString Setting(const QString& section, const QString& key, const QString& strDe
 void SaveSetting(const QString& section, const QString& key, const QString& value)
 {
     rt::SaveSetting(SettingsAppName, section, key, value);
-}
-
-// Runs one unload step; a step that fails is skipped and nothing is reported.
-template <class Step> void IgnoringErrors(Step step)
-{
-    try {
-        step();
-    } catch (...) {
-    }
 }
 
 } // namespace
@@ -213,25 +206,26 @@ void frmMain::Form_Unload(int& cancel)
     // 1. The style checks.
     const std::array<ui::MenuItem*, 4> checks = { mnuViewBold, mnuViewItalic, mnuViewUnderline, mnuViewStrikethrough };
     for (std::size_t i = 0; i < checks.size(); ++i)
-        IgnoringErrors([&] { SaveSetting(SectionMenu, StyleKeys[i], rt::CStr(checks[i]->Checked())); });
+        rt::IgnoringErrors([&] { SaveSetting(SectionMenu, StyleKeys[i], rt::CStr(checks[i]->Checked())); });
 
     // 2. The geometry, only in the normal state, so that the last normal geometry survives.
-    IgnoringErrors([&] {
+    rt::IgnoringErrors([&] {
         if (WindowState() != ui::vbNormal)
             return;
-        IgnoringErrors([&] { SaveSetting(SectionSettings, QStringLiteral("MainLeft"), rt::NumberText(Left())); });
-        IgnoringErrors([&] { SaveSetting(SectionSettings, QStringLiteral("MainTop"), rt::NumberText(Top())); });
-        IgnoringErrors([&] { SaveSetting(SectionSettings, QStringLiteral("MainWidth"), rt::NumberText(Width())); });
-        IgnoringErrors([&] { SaveSetting(SectionSettings, QStringLiteral("MainHeight"), rt::NumberText(Height())); });
+        rt::IgnoringErrors([&] { SaveSetting(SectionSettings, QStringLiteral("MainLeft"), rt::NumberText(Left())); });
+        rt::IgnoringErrors([&] { SaveSetting(SectionSettings, QStringLiteral("MainTop"), rt::NumberText(Top())); });
+        rt::IgnoringErrors([&] { SaveSetting(SectionSettings, QStringLiteral("MainWidth"), rt::NumberText(Width())); });
+        rt::IgnoringErrors(
+            [&] { SaveSetting(SectionSettings, QStringLiteral("MainHeight"), rt::NumberText(Height())); });
     });
 
     // 3. The splitter position, whatever the state.
-    IgnoringErrors(
+    rt::IgnoringErrors(
         [&] { SaveSetting(SectionSettings, QStringLiteral("SplitPos"), rt::NumberText(imgSplitter->Left())); });
 
     // 4. Every other loaded window, the most recently loaded first, down to the first one.
     for (std::int32_t i = rt::Forms::Count() - 1; i >= 1; --i)
-        IgnoringErrors([&] {
+        rt::IgnoringErrors([&] {
             rt::LoadedWindow& w = rt::Forms::Item(i);
             if (&w != this)
                 w.Unload();

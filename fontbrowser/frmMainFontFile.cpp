@@ -35,14 +35,6 @@ void Inform(const QString& text)
     rt::MsgBox(text, rt::vbInformation + rt::vbOKOnly, modMain::ProductTitle);
 }
 
-template <class Step> void IgnoringErrors(Step step)
-{
-    try {
-        step();
-    } catch (...) {
-    }
-}
-
 } // namespace
 
 void frmMain::mnuFileTest_Click()
@@ -108,10 +100,10 @@ void frmMain::mnuFileTest_Click()
         modMain::ReportCurrentError(QStringLiteral("frmMain:mnuFileTest_Click"),
             QStringLiteral("Critical error preparing font preview."), true);
         if (added > 0)
-            IgnoringErrors([&] { gdi::RemoveFontResourceA(resource.toUtf8().constData()); });
+            rt::IgnoringErrors([&] { gdi::RemoveFontResourceA(resource.toUtf8().constData()); });
         if (temporary)
-            IgnoringErrors([&] { DeleteFile(resource); });
-        IgnoringErrors([] { NotifyFontChange(); });
+            rt::IgnoringErrors([&] { DeleteFile(resource); });
+        rt::IgnoringErrors([] { NotifyFontChange(); });
     }
 }
 
@@ -144,14 +136,14 @@ bool frmMain::SelectTestFont(QString& path)
 QString frmMain::FindNewFontFace()
 {
     colFonts fonts;
-    IgnoringErrors([&] {
+    rt::IgnoringErrors([&] {
         const gdi::HDC dc = gdi::GetDC(hWnd());
         fonts.GetFonts(dc);
         gdi::ReleaseDC(hWnd(), dc);
     });
     for (const colFonts::Record& font : fonts) {
         bool listed = true;
-        IgnoringErrors([&] { listed = tvFontTree->HasKey(QStringLiteral("Screen Fonts") + font->FaceName); });
+        rt::IgnoringErrors([&] { listed = tvFontTree->HasKey(QStringLiteral("Screen Fonts") + font->FaceName); });
         if (!listed)
             return font->FaceName;
     }

@@ -12,15 +12,6 @@ namespace
 constexpr std::int32_t MinSplit = 1500; // smallest position, and least room kept right of it
 constexpr double SplitterWidth = 45;
 
-// Runs one layout step; a step that fails leaves its control where it was.
-template <class Step> void IgnoringErrors(Step step)
-{
-    try {
-        step();
-    } catch (...) {
-    }
-}
-
 } // namespace
 
 void frmMain::SizeControls(std::int32_t lSplitPos)
@@ -28,22 +19,22 @@ void frmMain::SizeControls(std::int32_t lSplitPos)
     std::int32_t position = lSplitPos;
     std::int32_t top = 0;
     std::int32_t height = 0;
-    IgnoringErrors([&] {
+    rt::IgnoringErrors([&] {
         if (position < MinSplit)
             position = MinSplit;
         if (Width() - MinSplit < position)
             position = rt::RoundToLong(Width() - MinSplit);
     });
-    IgnoringErrors([&] { top = cbTools->Visible() ? rt::RoundToLong(cbTools->Height()) : 0; });
-    IgnoringErrors([&] {
+    rt::IgnoringErrors([&] { top = cbTools->Visible() ? rt::RoundToLong(cbTools->Height()) : 0; });
+    rt::IgnoringErrors([&] {
         height = sbStatus->Visible() ? rt::RoundToLong(ScaleHeight() - (sbStatus->Height() + top))
                                      : rt::RoundToLong(ScaleHeight() - top);
     });
-    IgnoringErrors([&] { tvFontTree->Move(0, top, position, height); });
-    IgnoringErrors([&] { imgSplitter->Move(position, top, SplitterWidth, height); });
+    rt::IgnoringErrors([&] { tvFontTree->Move(0, top, position, height); });
+    rt::IgnoringErrors([&] { imgSplitter->Move(position, top, SplitterWidth, height); });
     std::int32_t browserLeft = 0;
-    IgnoringErrors([&] { browserLeft = rt::RoundToLong(imgSplitter->Left() + imgSplitter->Width()); });
-    IgnoringErrors([&] { webDisplay->Move(browserLeft, top, ScaleWidth() - browserLeft, height); });
+    rt::IgnoringErrors([&] { browserLeft = rt::RoundToLong(imgSplitter->Left() + imgSplitter->Width()); });
+    rt::IgnoringErrors([&] { webDisplay->Move(browserLeft, top, ScaleWidth() - browserLeft, height); });
 }
 
 void frmMain::Form_Resize()

@@ -7,7 +7,8 @@
 #include <QFile>
 #include <gtest/gtest.h>
 
-namespace {
+namespace
+{
 
 struct NameCase {
     const char* input;
@@ -33,45 +34,64 @@ void Check(const FilenameRules& rules, const NameCase& c)
     EXPECT_EQ(f.FullFilename(), QString::fromUtf8(c.fullFilename)) << c.input;
 }
 
-class ClassicNames : public ::testing::TestWithParam<NameCase> {};
-TEST_P(ClassicNames, ParseAndJoin) { Check(FilenameRules::Classic(), GetParam()); }
+class ClassicNames : public ::testing::TestWithParam<NameCase>
+{
+};
+TEST_P(ClassicNames, ParseAndJoin)
+{
+    Check(FilenameRules::Classic(), GetParam());
+}
 
-INSTANTIATE_TEST_SUITE_P(Table, ClassicNames, ::testing::Values(
-    NameCase{R"(C:\Windows\Fonts\arial.ttf)", "C:", R"(Windows\Fonts)", "arial", "ttf", R"(C:\Windows\Fonts\arial.ttf)", R"(C:\Windows\Fonts)", "arial.ttf"},
-    NameCase{"C:/Windows/Fonts/arial.ttf", "C:", R"(Windows\Fonts)", "arial", "ttf", R"(C:\Windows\Fonts\arial.ttf)", R"(C:\Windows\Fonts)", "arial.ttf"},
-    NameCase{R"(\\server\share\dir\f.fon)", "", R"(\\server\share\dir)", "f", "fon", R"(\\server\share\dir\f.fon)", R"(\\server\share\dir)", "f.fon"},
-    NameCase{R"(\dir\f.txt)", "", "dir", "f", "txt", R"(\dir\f.txt)", R"(\dir)", "f.txt"},
-    NameCase{R"(C:\font.ttf)", "C:", "", "font", "ttf", R"(C:\\font.ttf)", R"(C:\)", "font.ttf"},
-    NameCase{"font.ttf", "", "font.ttf", "", "", R"(\font.ttf\.)", R"(\font.ttf)", "."},
-    NameCase{"C:font.ttf", "C:", "font.ttf", "", "", R"(C:\font.ttf\.)", R"(C:\font.ttf)", "."},
-    NameCase{R"(C:\dir\README)", "C:", "dir", "README", "", R"(C:\dir\README.)", R"(C:\dir)", "README."},
-    NameCase{R"(C:\my.dir\file)", "C:", "my.dir", "file", "", R"(C:\my.dir\file.)", R"(C:\my.dir)", "file."},
-    NameCase{R"(C:\dir\.hidden)", "C:", "dir", "", "hidden", R"(C:\dir\.hidden)", R"(C:\dir)", ".hidden"},
-    NameCase{R"(C:\dir\archive.tar.gz)", "C:", "dir", "archive.tar", "gz", R"(C:\dir\archive.tar.gz)", R"(C:\dir)", "archive.tar.gz"},
-    NameCase{R"(C:\dir\)", "C:", "dir", "", "", R"(C:\dir\.)", R"(C:\dir)", "."},
-    NameCase{"", "", "", "", "", R"(\\.)", R"(\)", "."},
-    NameCase{R"(D:\a:b\c.d)", "D:", R"(a:b)", "c", "d", R"(D:\a:b\c.d)", R"(D:\a:b)", "c.d"}));
+INSTANTIATE_TEST_SUITE_P(Table, ClassicNames,
+    ::testing::Values(NameCase { R"(C:\Windows\Fonts\arial.ttf)", "C:", R"(Windows\Fonts)", "arial", "ttf",
+                          R"(C:\Windows\Fonts\arial.ttf)", R"(C:\Windows\Fonts)", "arial.ttf" },
+        NameCase { "C:/Windows/Fonts/arial.ttf", "C:", R"(Windows\Fonts)", "arial", "ttf",
+            R"(C:\Windows\Fonts\arial.ttf)", R"(C:\Windows\Fonts)", "arial.ttf" },
+        NameCase { R"(\\server\share\dir\f.fon)", "", R"(\\server\share\dir)", "f", "fon",
+            R"(\\server\share\dir\f.fon)", R"(\\server\share\dir)", "f.fon" },
+        NameCase { R"(\dir\f.txt)", "", "dir", "f", "txt", R"(\dir\f.txt)", R"(\dir)", "f.txt" },
+        NameCase { R"(C:\font.ttf)", "C:", "", "font", "ttf", R"(C:\\font.ttf)", R"(C:\)", "font.ttf" },
+        NameCase { "font.ttf", "", "font.ttf", "", "", R"(\font.ttf\.)", R"(\font.ttf)", "." },
+        NameCase { "C:font.ttf", "C:", "font.ttf", "", "", R"(C:\font.ttf\.)", R"(C:\font.ttf)", "." },
+        NameCase { R"(C:\dir\README)", "C:", "dir", "README", "", R"(C:\dir\README.)", R"(C:\dir)", "README." },
+        NameCase { R"(C:\my.dir\file)", "C:", "my.dir", "file", "", R"(C:\my.dir\file.)", R"(C:\my.dir)", "file." },
+        NameCase { R"(C:\dir\.hidden)", "C:", "dir", "", "hidden", R"(C:\dir\.hidden)", R"(C:\dir)", ".hidden" },
+        NameCase { R"(C:\dir\archive.tar.gz)", "C:", "dir", "archive.tar", "gz", R"(C:\dir\archive.tar.gz)",
+            R"(C:\dir)", "archive.tar.gz" },
+        NameCase { R"(C:\dir\)", "C:", "dir", "", "", R"(C:\dir\.)", R"(C:\dir)", "." },
+        NameCase { "", "", "", "", "", R"(\\.)", R"(\)", "." },
+        NameCase { R"(D:\a:b\c.d)", "D:", R"(a:b)", "c", "d", R"(D:\a:b\c.d)", R"(D:\a:b)", "c.d" }));
 
-class PlatformNames : public ::testing::TestWithParam<NameCase> {};
-TEST_P(PlatformNames, ParseAndJoin) { Check(FilenameRules::Platform(), GetParam()); }
+class PlatformNames : public ::testing::TestWithParam<NameCase>
+{
+};
+TEST_P(PlatformNames, ParseAndJoin)
+{
+    Check(FilenameRules::Platform(), GetParam());
+}
 
-INSTANTIATE_TEST_SUITE_P(Table, PlatformNames, ::testing::Values(
-    NameCase{"/usr/share/fonts/arial.ttf", "", "usr/share/fonts", "arial", "ttf", "/usr/share/fonts/arial.ttf", "/usr/share/fonts", "arial.ttf"},
-    NameCase{"//server/share/dir/f.fon", "", "//server/share/dir", "f", "fon", "//server/share/dir/f.fon", "//server/share/dir", "f.fon"},
-    NameCase{"/dir/f.txt", "", "dir", "f", "txt", "/dir/f.txt", "/dir", "f.txt"},
-    NameCase{"/font.ttf", "", "", "font", "ttf", "//font.ttf", "/", "font.ttf"},
-    NameCase{"font.ttf", "", "font.ttf", "", "", "/font.ttf/.", "/font.ttf", "."},
-    // No drives and no second separator here: a colon and a backslash are characters of a name.
-    NameCase{"C:font.ttf", "", "C:font.ttf", "", "", "/C:font.ttf/.", "/C:font.ttf", "."},
-    NameCase{R"(/home/me/odd\name.ttf)", "", "home/me", R"(odd\name)", "ttf", R"(/home/me/odd\name.ttf)", "/home/me", R"(odd\name.ttf)"},
-    NameCase{"/dir/README", "", "dir", "README", "", "/dir/README.", "/dir", "README."},
-    NameCase{"/my.dir/file", "", "my.dir", "file", "", "/my.dir/file.", "/my.dir", "file."},
-    NameCase{"/dir/.hidden", "", "dir", "", "hidden", "/dir/.hidden", "/dir", ".hidden"},
-    NameCase{"/dir/archive.tar.gz", "", "dir", "archive.tar", "gz", "/dir/archive.tar.gz", "/dir", "archive.tar.gz"},
-    NameCase{"/dir/", "", "dir", "", "", "/dir/.", "/dir", "."},
-    NameCase{"", "", "", "", "", "//.", "/", "."}));
+INSTANTIATE_TEST_SUITE_P(Table, PlatformNames,
+    ::testing::Values(NameCase { "/usr/share/fonts/arial.ttf", "", "usr/share/fonts", "arial", "ttf",
+                          "/usr/share/fonts/arial.ttf", "/usr/share/fonts", "arial.ttf" },
+        NameCase { "//server/share/dir/f.fon", "", "//server/share/dir", "f", "fon", "//server/share/dir/f.fon",
+            "//server/share/dir", "f.fon" },
+        NameCase { "/dir/f.txt", "", "dir", "f", "txt", "/dir/f.txt", "/dir", "f.txt" },
+        NameCase { "/font.ttf", "", "", "font", "ttf", "//font.ttf", "/", "font.ttf" },
+        NameCase { "font.ttf", "", "font.ttf", "", "", "/font.ttf/.", "/font.ttf", "." },
+        // No drives and no second separator here: a colon and a backslash are characters of a name.
+        NameCase { "C:font.ttf", "", "C:font.ttf", "", "", "/C:font.ttf/.", "/C:font.ttf", "." },
+        NameCase { R"(/home/me/odd\name.ttf)", "", "home/me", R"(odd\name)", "ttf", R"(/home/me/odd\name.ttf)",
+            "/home/me", R"(odd\name.ttf)" },
+        NameCase { "/dir/README", "", "dir", "README", "", "/dir/README.", "/dir", "README." },
+        NameCase { "/my.dir/file", "", "my.dir", "file", "", "/my.dir/file.", "/my.dir", "file." },
+        NameCase { "/dir/.hidden", "", "dir", "", "hidden", "/dir/.hidden", "/dir", ".hidden" },
+        NameCase {
+            "/dir/archive.tar.gz", "", "dir", "archive.tar", "gz", "/dir/archive.tar.gz", "/dir", "archive.tar.gz" },
+        NameCase { "/dir/", "", "dir", "", "", "/dir/.", "/dir", "." },
+        NameCase { "", "", "", "", "", "//.", "/", "." }));
 
-class Files : public ::testing::Test {
+class Files : public ::testing::Test
+{
 protected:
     void SetUp() override
     {
@@ -130,10 +150,10 @@ TEST_F(Files, UniqueFilenameTakesTheNameOrTheFirstFreeNumberFromZero)
     Touch(QStringLiteral("tmpresource2.fot"));
     EXPECT_EQ(UniqueFilename(wanted), dir + QStringLiteral("/tmpresource1.fot")) << "the first free one";
     EXPECT_EQ(UniqueFilename(QStringLiteral(R"(C:\App\tmpresource.fot)"), FilenameRules::Classic()),
-              QStringLiteral(R"(C:\App\tmpresource.fot)"));
+        QStringLiteral(R"(C:\App\tmpresource.fot)"));
     const auto taken = [](const QString& p) { return !p.endsWith(QLatin1String("3.fot")); };
     EXPECT_EQ(detail::UniqueFilename(QStringLiteral(R"(C:\App\tmpresource.fot)"), FilenameRules::Classic(), taken, 0),
-              QStringLiteral(R"(C:\App\tmpresource3.fot)"));
+        QStringLiteral(R"(C:\App\tmpresource3.fot)"));
 }
 
 TEST_F(Files, TheCounterCannotPassTheLargest32BitValue)

@@ -16,7 +16,8 @@
 
 #include <memory>
 
-namespace {
+namespace
+{
 
 QString Extra(const char* name)
 {
@@ -25,11 +26,12 @@ QString Extra(const char* name)
 
 QStringList Resources()
 {
-    return QDir(rt::App::Path()).entryList({QStringLiteral("tmpresource*.fot")}, QDir::Files, QDir::Name);
+    return QDir(rt::App::Path()).entryList({ QStringLiteral("tmpresource*.fot") }, QDir::Files, QDir::Name);
 }
 
 // Answers the open-file dialog as the user would, and records what it was asked.
-class ScriptedFileDialog final : public ui::FileDialogPresenter {
+class ScriptedFileDialog final : public ui::FileDialogPresenter
+{
 public:
     ScriptedFileDialog() { ui::SetFileDialogPresenter(this); }
     ~ScriptedFileDialog() override { ui::SetFileDialogPresenter(nullptr); }
@@ -56,7 +58,8 @@ void WhenLogShown(Watch watch, std::function<void(frmLog&)> then)
     QTimer::singleShot(10, [watch, then = std::move(then)]() mutable {
         if (!*watch)
             return;
-        frmLog* log = rt::Forms::Count() > 0 ? dynamic_cast<frmLog*>(&rt::Forms::Item(rt::Forms::Count() - 1)) : nullptr;
+        frmLog* log
+            = rt::Forms::Count() > 0 ? dynamic_cast<frmLog*>(&rt::Forms::Item(rt::Forms::Count() - 1)) : nullptr;
         if (log && log->Window()->isVisible()) {
             *watch = false;
             then(*log);
@@ -73,7 +76,8 @@ struct Preview {
     bool familyWhileOpen = false;
 };
 
-class FontFile : public MainWindowTest {
+class FontFile : public MainWindowTest
+{
 protected:
     void SetUp() override
     {
@@ -91,8 +95,8 @@ protected:
     }
 
     // Runs File, Test Font with the dialog answering `file`; looks at the preview, then closes it.
-    Preview Run(const std::optional<QString>& file, const QString& family = {},
-                const std::function<void(frmLog&)>& look = {})
+    Preview Run(
+        const std::optional<QString>& file, const QString& family = {}, const std::function<void(frmLog&)>& look = {})
     {
         dialog.answer = file;
         Preview p;
@@ -102,7 +106,8 @@ protected:
             p.caption = log.Caption();
             p.page = log.webResults->Document().Body().InnerHTML();
             p.resourcesWhileOpen = Resources();
-            p.familyWhileOpen = !family.isEmpty() && gdi::ScreenHasFamily(family) && QFontDatabase::families().contains(family);
+            p.familyWhileOpen
+                = !family.isEmpty() && gdi::ScreenHasFamily(family) && QFontDatabase::families().contains(family);
             if (look)
                 look(log);
             log.cmdOK->Press();
@@ -129,8 +134,9 @@ TEST_F(FontFile, TheDialogIsSetUpAsTheCommandSays)
     Run(std::nullopt);
     EXPECT_EQ(dialog.shown, 1);
     EXPECT_EQ(dialog.title, QStringLiteral("Select Font Resource"));
-    EXPECT_EQ(dialog.filter, QStringLiteral("Font Resource (*.fon;*.fnt;*.ttf;*.ttc;*.fot;*.oft;*.pfm)|"
-                                            "*.fon;*.fnt;*.ttf;*.ttc;*.fot;*.oft;*.pfm"));
+    EXPECT_EQ(dialog.filter,
+        QStringLiteral("Font Resource (*.fon;*.fnt;*.ttf;*.ttc;*.fot;*.oft;*.pfm)|"
+                       "*.fon;*.fnt;*.ttf;*.ttc;*.fot;*.oft;*.pfm"));
     EXPECT_EQ(dialog.filterIndex, 1);
     EXPECT_EQ(dialog.flags, 0x281800);
     EXPECT_EQ(dialog.initial, QString()) << "every preview starts from an empty name";
@@ -142,11 +148,11 @@ TEST_F(FontFile, ATrueTypeFileGoesThroughATemporaryResourceThatIsGoneAfterwards)
 {
     const QString upper = testing_support::TestRoot() + QStringLiteral("/UPPER.TTF");
     QFile::copy(Extra("GlypharyPreview.ttf"), upper);
-    for (const QString& file : {Extra("GlypharyPreview.ttf"), upper}) {
+    for (const QString& file : { Extra("GlypharyPreview.ttf"), upper }) {
         const Preview p = Run(file, QStringLiteral("Glyphary Preview"));
         ASSERT_TRUE(p.opened) << file.toStdString();
         EXPECT_EQ(p.caption, QStringLiteral("View font resource"));
-        EXPECT_EQ(p.resourcesWhileOpen, QStringList{QStringLiteral("tmpresource.fot")}) << "in the program's folder";
+        EXPECT_EQ(p.resourcesWhileOpen, QStringList { QStringLiteral("tmpresource.fot") }) << "in the program's folder";
         EXPECT_TRUE(p.familyWhileOpen);
         EXPECT_EQ(p.page, SevenSizes(QStringLiteral("Glyphary Preview")));
         EXPECT_TRUE(Resources().isEmpty()) << "the temporary file is gone";
@@ -159,7 +165,7 @@ TEST_F(FontFile, ATrueTypeFileGoesThroughATemporaryResourceThatIsGoneAfterwards)
 
 TEST_F(FontFile, TakenResourceNamesAreLeftAloneAndTheNextFreeOneIsUsed)
 {
-    for (const char* taken : {"tmpresource.fot", "tmpresource0.fot"}) {
+    for (const char* taken : { "tmpresource.fot", "tmpresource0.fot" }) {
         QFile t(rt::App::Path() + QLatin1Char('/') + QString::fromLatin1(taken));
         ASSERT_TRUE(t.open(QIODevice::WriteOnly));
         t.write("someone else's");
@@ -167,8 +173,9 @@ TEST_F(FontFile, TakenResourceNamesAreLeftAloneAndTheNextFreeOneIsUsed)
     const Preview p = Run(Extra("GlypharyPreview.ttf"));
     ASSERT_TRUE(p.opened);
     EXPECT_EQ(p.resourcesWhileOpen,
-              (QStringList{QStringLiteral("tmpresource.fot"), QStringLiteral("tmpresource0.fot"), QStringLiteral("tmpresource1.fot")}));
-    EXPECT_EQ(Resources(), (QStringList{QStringLiteral("tmpresource.fot"), QStringLiteral("tmpresource0.fot")}));
+        (QStringList { QStringLiteral("tmpresource.fot"), QStringLiteral("tmpresource0.fot"),
+            QStringLiteral("tmpresource1.fot") }));
+    EXPECT_EQ(Resources(), (QStringList { QStringLiteral("tmpresource.fot"), QStringLiteral("tmpresource0.fot") }));
     QFile kept(rt::App::Path() + QStringLiteral("/tmpresource.fot"));
     ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
     EXPECT_EQ(kept.readAll(), "someone else's");
@@ -209,7 +216,7 @@ TEST_F(FontFile, FilesThatCannotBeAddedSayGoodbyeAndLeaveNoTemporaryFile)
     ASSERT_TRUE(huge.open(QIODevice::WriteOnly));
     ASSERT_TRUE(huge.resize(300LL * 1024 * 1024)); // sparse, beyond any font
     huge.close();
-    for (const QString& file : {Extra("Truncated.ttf"), Extra("Empty.ttf"), pfm.fileName(), huge.fileName()}) {
+    for (const QString& file : { Extra("Truncated.ttf"), Extra("Empty.ttf"), pfm.fileName(), huge.fileName() }) {
         boxes->shown.clear();
         const Preview p = Run(file);
         EXPECT_FALSE(p.opened) << file.toStdString();
@@ -299,7 +306,7 @@ TEST_F(FontFile, TheRealOpenFileDialogAsksAndAnswers)
     f->mnuFileTest->Action()->trigger();
     *watch = false;
     EXPECT_EQ(title, QStringLiteral("Select Font Resource"));
-    EXPECT_EQ(filters, QStringList{QStringLiteral("Font Resource (*.fon *.fnt *.ttf *.ttc *.fot *.oft *.pfm)")});
+    EXPECT_EQ(filters, QStringList { QStringLiteral("Font Resource (*.fon *.fnt *.ttf *.ttc *.fot *.oft *.pfm)") });
     EXPECT_EQ(mode, QFileDialog::ExistingFile);
     EXPECT_TRUE(opened);
     ui::SetFileDialogPresenter(&dialog);

@@ -4,7 +4,8 @@
 #include <QTreeWidget>
 #include <map>
 
-namespace {
+namespace
+{
 
 struct Row {
     QString key, text;
@@ -18,7 +19,7 @@ std::vector<Row> Rows(frmMain* f)
     std::vector<Row> rows;
     for (std::int32_t i = 1; i <= f->tvFontTree->NodeCount(); ++i) {
         ui::Node& n = f->tvFontTree->Nodes(i);
-        rows.push_back({n.Key(), n.Text(), n.Image(), n.Tag, n.HasParent() ? n.Parent().Key() : QString()});
+        rows.push_back({ n.Key(), n.Text(), n.Image(), n.Tag, n.HasParent() ? n.Parent().Key() : QString() });
     }
     return rows;
 }
@@ -27,14 +28,15 @@ const QString Screen = QStringLiteral("Screen Fonts");
 
 // The tests' screen, in the order the tree lists it.
 const std::vector<std::pair<QString, std::int32_t>> ScreenFaces = {
-    {QStringLiteral("Glyphary Extraordinarily Long Family Name"), 4},
-    {QStringLiteral("Glyphary Fixed"), 3},
-    {QStringLiteral("Glyphary Sans"), 4},
-    {QStringLiteral("Glyphary Sans Light"), 4},
-    {QStringLiteral("Glyphary Serif"), 4},
+    { QStringLiteral("Glyphary Extraordinarily Long Family Name"), 4 },
+    { QStringLiteral("Glyphary Fixed"), 3 },
+    { QStringLiteral("Glyphary Sans"), 4 },
+    { QStringLiteral("Glyphary Sans Light"), 4 },
+    { QStringLiteral("Glyphary Serif"), 4 },
 };
 
-class FontTree : public MainWindowTest {
+class FontTree : public MainWindowTest
+{
 protected:
     void TearDown() override
     {
@@ -98,13 +100,13 @@ TEST_F(FontTree, AtStartTheScreenIsSelectedCollapsedAndItsPageListsEveryFace)
 
 TEST_F(FontTree, PrintersFollowTheScreenInListOrderWithTheirOwnKeys)
 {
-    Printers({QStringLiteral("Laser"), QStringLiteral("Empty")},
-             {{QStringLiteral("Laser"),
-               {{QStringLiteral("Glyphary Sans"), gdi::TRUETYPE_FONTTYPE},
-                {QStringLiteral("Courier"), gdi::DEVICE_FONTTYPE},
-                {QStringLiteral("GLYPHARY SANS"), gdi::TRUETYPE_FONTTYPE},
-                {QStringLiteral("LinePrinter"), gdi::DEVICE_FONTTYPE | gdi::RASTER_FONTTYPE}}},
-              {QStringLiteral("Empty"), {}}});
+    Printers({ QStringLiteral("Laser"), QStringLiteral("Empty") },
+        { { QStringLiteral("Laser"),
+              { { QStringLiteral("Glyphary Sans"), gdi::TRUETYPE_FONTTYPE },
+                  { QStringLiteral("Courier"), gdi::DEVICE_FONTTYPE },
+                  { QStringLiteral("GLYPHARY SANS"), gdi::TRUETYPE_FONTTYPE },
+                  { QStringLiteral("LinePrinter"), gdi::DEVICE_FONTTYPE | gdi::RASTER_FONTTYPE } } },
+            { QStringLiteral("Empty"), {} } });
     frmMain* f = Start();
     ASSERT_NE(f, nullptr);
     const std::vector<Row> rows = Rows(f);
@@ -115,18 +117,19 @@ TEST_F(FontTree, PrintersFollowTheScreenInListOrderWithTheirOwnKeys)
     EXPECT_EQ(rows[first].tag, QStringLiteral("C"));
     EXPECT_EQ(rows[first + 1].key, QStringLiteral("LaserCourier"));
     EXPECT_EQ(rows[first + 1].image, 4);
-    EXPECT_EQ(rows[first + 2].key, QStringLiteral("LaserGlyphary Sans")) << "the same face as the screen's, another key";
+    EXPECT_EQ(rows[first + 2].key, QStringLiteral("LaserGlyphary Sans"))
+        << "the same face as the screen's, another key";
     EXPECT_EQ(rows[first + 3].key, QStringLiteral("LaserLinePrinter"));
     EXPECT_EQ(rows[first + 3].image, 3);
     EXPECT_EQ(rows[first + 4].key, QStringLiteral("Empty"));
     EXPECT_EQ(f->tvFontTree->Nodes(QStringLiteral("Empty")).Children(), 0);
     EXPECT_EQ(f->tvFontTree->Nodes(QStringLiteral("Screen FontsGlyphary Sans")).Text(),
-              f->tvFontTree->Nodes(QStringLiteral("LaserGlyphary Sans")).Text());
+        f->tvFontTree->Nodes(QStringLiteral("LaserGlyphary Sans")).Text());
 }
 
 TEST_F(FontTree, ClickingADeviceWithoutFontsShowsTheNoFontsPage)
 {
-    Printers({QStringLiteral("Empty")}, {{QStringLiteral("Empty"), {}}});
+    Printers({ QStringLiteral("Empty") }, { { QStringLiteral("Empty"), {} } });
     frmMain* f = Start();
     ASSERT_NE(f, nullptr);
     f->Show();
@@ -134,8 +137,9 @@ TEST_F(FontTree, ClickingADeviceWithoutFontsShowsTheNoFontsPage)
     ui::Node& empty = f->tvFontTree->Nodes(QStringLiteral("Empty"));
     QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(empty.Item()).center());
     EXPECT_EQ(f->tvFontTree->SelectedItem().Key(), QStringLiteral("Empty"));
-    EXPECT_EQ(Page(f), QStringLiteral("<p><font face=\"Arial\" size=\"2\"><u>Empty</u><br>This device does not appear "
-                                      "to have any fonts associated with it.</font></p>"));
+    EXPECT_EQ(Page(f),
+        QStringLiteral("<p><font face=\"Arial\" size=\"2\"><u>Empty</u><br>This device does not appear "
+                       "to have any fonts associated with it.</font></p>"));
 }
 
 struct BuildFailure {
@@ -143,7 +147,9 @@ struct BuildFailure {
     bool hasFamilies;
 };
 
-class TreeBuildFailure : public FontTree, public ::testing::WithParamInterface<BuildFailure> {};
+class TreeBuildFailure : public FontTree, public ::testing::WithParamInterface<BuildFailure>
+{
+};
 
 TEST_P(TreeBuildFailure, StopsTheStartWithTheStartUpFailureBox)
 {
@@ -151,7 +157,7 @@ TEST_P(TreeBuildFailure, StopsTheStartWithTheStartUpFailureBox)
     std::map<QString, std::vector<gdi::FamilyReport>> families;
     if (GetParam().hasFamilies)
         families[name] = {};
-    Printers({name}, families);
+    Printers({ name }, families);
     EXPECT_EQ(Start(), nullptr);
     ASSERT_EQ(boxes->shown.size(), 1u);
     EXPECT_EQ(boxes->shown[0].prompt, StartupFailureText);
@@ -159,9 +165,9 @@ TEST_P(TreeBuildFailure, StopsTheStartWithTheStartUpFailureBox)
     EXPECT_EQ(rt::Forms::Count(), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, TreeBuildFailure, ::testing::Values(
-    BuildFailure{"Screen Fonts", true},   // its key is taken
-    BuildFailure{"Vanished", false}));    // CUPS has no such printer: no device context
+INSTANTIATE_TEST_SUITE_P(Table, TreeBuildFailure,
+    ::testing::Values(BuildFailure { "Screen Fonts", true }, // its key is taken
+        BuildFailure { "Vanished", false })); // CUPS has no such printer: no device context
 
 TEST_F(FontTree, ClickingAFaceShowsItsSevenSizesAndCollapsingKeepsThePage)
 {
@@ -187,7 +193,7 @@ TEST_F(FontTree, ClickingAFaceShowsItsSevenSizesAndCollapsingKeepsThePage)
 
 TEST_F(FontTree, AHandlerWithNoNodeSelectedReportsAndUnloadsTheMainWindow)
 {
-    for (const bool collapse : {false, true}) {
+    for (const bool collapse : { false, true }) {
         frmMain* f = Start();
         ASSERT_NE(f, nullptr);
         f->tvFontTree->ClearNodes();
@@ -198,9 +204,9 @@ TEST_F(FontTree, AHandlerWithNoNodeSelectedReportsAndUnloadsTheMainWindow)
             f->tvFontTree_NodeClick(f->tvFontTree->Nodes(1));
         ASSERT_EQ(boxes->shown.size(), 1u);
         EXPECT_EQ(boxes->shown[0].prompt,
-                  QStringLiteral("Critical error refreshing the display.\r\n\r\nError=(91) Object variable or With block "
-                                 "variable not set\r\nSource=frmMain:") +
-                      (collapse ? QStringLiteral("tvFontTree_Collapse") : QStringLiteral("tvFontTree_NodeClick")));
+            QStringLiteral("Critical error refreshing the display.\r\n\r\nError=(91) Object variable or With block "
+                           "variable not set\r\nSource=frmMain:")
+                + (collapse ? QStringLiteral("tvFontTree_Collapse") : QStringLiteral("tvFontTree_NodeClick")));
         EXPECT_EQ(boxes->shown[0].style, 16);
         EXPECT_FALSE(f->IsLoaded()) << "the program ends";
         boxes->shown.clear();

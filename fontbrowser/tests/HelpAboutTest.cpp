@@ -10,9 +10,11 @@
 #include <QTest>
 #include <QTimer>
 
-namespace {
+namespace
+{
 
-class Opener : public MainWindowTest {
+class Opener : public MainWindowTest
+{
 protected:
     void SetUp() override
     {
@@ -24,8 +26,10 @@ protected:
         QFile script(bin + QStringLiteral("/xdg-open"));
         ASSERT_TRUE(script.open(QIODevice::WriteOnly));
         // The folder it runs in, how many arguments it got, and each of them.
-        script.write("#!/bin/sh\n{ pwd; echo \"$#\"; for a in \"$@\"; do echo \"$a\"; done; } > \"" + log.toUtf8() + ".part\"\n"
-                     "mv \"" + log.toUtf8() + ".part\" \"" + log.toUtf8() + "\"\n");
+        script.write("#!/bin/sh\n{ pwd; echo \"$#\"; for a in \"$@\"; do echo \"$a\"; done; } > \"" + log.toUtf8()
+            + ".part\"\n"
+              "mv \""
+            + log.toUtf8() + ".part\" \"" + log.toUtf8() + "\"\n");
         script.close();
         script.setPermissions(QFileDevice::ReadOwner | QFileDevice::ExeOwner | QFileDevice::WriteOwner);
         qputenv("PATH", bin.toUtf8() + ':' + oldPath);
@@ -71,7 +75,9 @@ protected:
 TEST_F(Opener, HelpOpensExactlyTheHelpAddressInTheRootFolderWithoutAShell)
 {
     f->mnuHelpContents->Action()->trigger();
-    EXPECT_EQ(Calls(), (QStringList{QStringLiteral("/"), QStringLiteral("1"), QStringLiteral("http://orvane.example/glyphary/help")}));
+    EXPECT_EQ(Calls(),
+        (QStringList {
+            QStringLiteral("/"), QStringLiteral("1"), QStringLiteral("http://orvane.example/glyphary/help") }));
     EXPECT_TRUE(boxes->shown.empty());
 }
 
@@ -118,7 +124,8 @@ TEST_F(Opener, TheLinkOpensTheAddressItShows)
         EXPECT_EQ(about.lblURL[0]->Widget()->cursor().shape(), Qt::PointingHandCursor);
         EXPECT_EQ(about.lblURL[0]->Widget()->palette().color(QPalette::WindowText), QColor(0, 0, 255));
     });
-    EXPECT_EQ(Calls(), (QStringList{QStringLiteral("/"), QStringLiteral("1"), QStringLiteral("http://orvane.example/")}));
+    EXPECT_EQ(
+        Calls(), (QStringList { QStringLiteral("/"), QStringLiteral("1"), QStringLiteral("http://orvane.example/") }));
 }
 
 } // namespace

@@ -2,7 +2,8 @@
 
 #include <QTest>
 
-namespace {
+namespace
+{
 
 struct Rect {
     double left, top, width, height;
@@ -14,17 +15,22 @@ std::ostream& operator<<(std::ostream& os, const Rect& r)
     return os << "(" << r.left << ", " << r.top << ", " << r.width << " x " << r.height << ")";
 }
 
-Rect Of(const ui::Control& c) { return {c.Left(), c.Top(), c.Width(), c.Height()}; }
+Rect Of(const ui::Control& c)
+{
+    return { c.Left(), c.Top(), c.Width(), c.Height() };
+}
 
 struct LayoutCase {
     const char* name;
     const char* splitPos;
     int width, height; // outer, twips
     bool toolbar, statusBar;
-    double position;   // where the splitter must stand
+    double position; // where the splitter must stand
 };
 
-class Layout : public MainWindowTest, public ::testing::WithParamInterface<LayoutCase> {};
+class Layout : public MainWindowTest, public ::testing::WithParamInterface<LayoutCase>
+{
+};
 
 TEST_P(Layout, PlacesTreeSplitterAndPreviewBetweenTheBars)
 {
@@ -43,25 +49,26 @@ TEST_P(Layout, PlacesTreeSplitterAndPreviewBetweenTheBars)
 
     const double top = c.toolbar ? f->cbTools->Height() : 0;
     const double height = f->ScaleHeight() - top - (c.statusBar ? f->sbStatus->Height() : 0);
-    EXPECT_EQ(Of(*f->tvFontTree), (Rect{0, top, c.position, height}));
-    EXPECT_EQ(Of(*f->imgSplitter), (Rect{c.position, top, 45, height}));
-    EXPECT_EQ(Of(*f->webDisplay), (Rect{c.position + 45, top, f->ScaleWidth() - c.position - 45, height}));
-    EXPECT_EQ(f->webDisplay->Left() + f->webDisplay->Width(), f->ScaleWidth()) << "the preview ends at the client's edge";
+    EXPECT_EQ(Of(*f->tvFontTree), (Rect { 0, top, c.position, height }));
+    EXPECT_EQ(Of(*f->imgSplitter), (Rect { c.position, top, 45, height }));
+    EXPECT_EQ(Of(*f->webDisplay), (Rect { c.position + 45, top, f->ScaleWidth() - c.position - 45, height }));
+    EXPECT_EQ(f->webDisplay->Left() + f->webDisplay->Width(), f->ScaleWidth())
+        << "the preview ends at the client's edge";
     if (c.toolbar)
         EXPECT_EQ(f->cbTools->Top(), 0);
     if (c.statusBar)
         EXPECT_EQ(f->sbStatus->Top() + f->sbStatus->Height(), f->ScaleHeight());
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, Layout, ::testing::Values(
-    LayoutCase{"Default", "2500", 6500, 6500, true, true, 2500},
-    LayoutCase{"TooFarLeft", "100", 6500, 6500, true, true, 1500},
-    LayoutCase{"TooFarRight", "6000", 6500, 6500, true, true, 5000},
-    LayoutCase{"JustFits", "5000", 6500, 6500, true, true, 5000},
-    LayoutCase{"NarrowWindowUpperLimitWins", "2500", 2850, 6500, true, true, 1350},
-    LayoutCase{"NoToolbar", "3000", 9000, 7000, false, true, 3000},
-    LayoutCase{"NoStatusBar", "3000", 9000, 7000, true, false, 3000},
-    LayoutCase{"NoBars", "3000", 9000, 7000, false, false, 3000}),
+INSTANTIATE_TEST_SUITE_P(Table, Layout,
+    ::testing::Values(LayoutCase { "Default", "2500", 6500, 6500, true, true, 2500 },
+        LayoutCase { "TooFarLeft", "100", 6500, 6500, true, true, 1500 },
+        LayoutCase { "TooFarRight", "6000", 6500, 6500, true, true, 5000 },
+        LayoutCase { "JustFits", "5000", 6500, 6500, true, true, 5000 },
+        LayoutCase { "NarrowWindowUpperLimitWins", "2500", 2850, 6500, true, true, 1350 },
+        LayoutCase { "NoToolbar", "3000", 9000, 7000, false, true, 3000 },
+        LayoutCase { "NoStatusBar", "3000", 9000, 7000, true, false, 3000 },
+        LayoutCase { "NoBars", "3000", 9000, 7000, false, false, 3000 }),
     [](const ::testing::TestParamInfo<LayoutCase>& i) { return std::string(i.param.name); });
 
 TEST_F(MainWindowTest, BarsHiddenAndShownAgainGiveTheSameLayout)
@@ -98,7 +105,8 @@ TEST_F(MainWindowTest, AResizeLaysTheWindowOutAgain)
 }
 
 // Counts the times the preview is moved or resized.
-class Relayouts : public QObject {
+class Relayouts : public QObject
+{
 public:
     explicit Relayouts(QWidget* w) { w->installEventFilter(this); }
     int count = 0;
@@ -112,7 +120,8 @@ protected:
     }
 };
 
-class Drag : public MainWindowTest {
+class Drag : public MainWindowTest
+{
 protected:
     frmMain* StartShown()
     {

@@ -5,9 +5,11 @@
 #include <QTest>
 #include <QTimer>
 
-namespace {
+namespace
+{
 
-class LogWindow : public MainWindowTest {
+class LogWindow : public MainWindowTest
+{
 protected:
     // Opens a log window as its callers do, lets the user act on it, and waits until it is closed.
     void Open(const std::function<void(frmLog&)>& user, const QString& html = QStringLiteral("<p>log</p>"))
@@ -26,13 +28,13 @@ protected:
         log->Show(ui::vbModal);
         EXPECT_TRUE(acted);
     }
-    static std::array<double, 4> Place(const ui::Form& f) { return {f.Left(), f.Top(), f.Width(), f.Height()}; }
+    static std::array<double, 4> Place(const ui::Form& f) { return { f.Left(), f.Top(), f.Width(), f.Height() }; }
 };
 
 TEST_F(LogWindow, FirstOpensAtItsDefaultsAndThenWhereItWasClosed)
 {
     Open([](frmLog& log) {
-        EXPECT_EQ(Place(log), (std::array<double, 4>{1000, 1000, 6615, 5730}));
+        EXPECT_EQ(Place(log), (std::array<double, 4> { 1000, 1000, 6615, 5730 }));
         EXPECT_EQ(log.Caption(), QStringLiteral("A log"));
         EXPECT_TRUE(log.Window()->isModal());
         log.Move(1500, 1200, 9000, 6000);
@@ -40,13 +42,13 @@ TEST_F(LogWindow, FirstOpensAtItsDefaultsAndThenWhereItWasClosed)
         EXPECT_FALSE(log.IsLoaded()) << "Enter closes it";
     });
     Open([](frmLog& log) {
-        EXPECT_EQ(Place(log), (std::array<double, 4>{1500, 1200, 9000, 6000}));
+        EXPECT_EQ(Place(log), (std::array<double, 4> { 1500, 1200, 9000, 6000 }));
         log.Move(300, 450, 7500, 6600);
         QTest::keyClick(log.cmdOK->Widget(), Qt::Key_Escape);
         EXPECT_FALSE(log.IsLoaded()) << "Esc closes it";
     });
     Open([](frmLog& log) {
-        EXPECT_EQ(Place(log), (std::array<double, 4>{300, 450, 7500, 6600}));
+        EXPECT_EQ(Place(log), (std::array<double, 4> { 300, 450, 7500, 6600 }));
         log.Move(600, 600, 8000, 7000);
         QTest::mouseClick(log.cmdOK->Widget(), Qt::LeftButton);
         EXPECT_FALSE(log.IsLoaded()) << "OK closes it";
@@ -68,14 +70,14 @@ TEST_F(LogWindow, ClosedMaximisedItOpensAtTheLastNormalPlace)
     });
     Open([](frmLog& log) {
         EXPECT_EQ(log.WindowState(), ui::vbNormal);
-        EXPECT_EQ(Place(log), (std::array<double, 4>{2000, 2000, 7000, 6000}));
+        EXPECT_EQ(Place(log), (std::array<double, 4> { 2000, 2000, 7000, 6000 }));
     });
 }
 
 TEST_F(LogWindow, TheButtonAndThePageFollowEveryResize)
 {
     Open([](frmLog& log) {
-        for (const auto& [w, h] : {std::pair{6615, 5730}, std::pair{12000, 9000}, std::pair{5000, 4000}}) {
+        for (const auto& [w, h] : { std::pair { 6615, 5730 }, std::pair { 12000, 9000 }, std::pair { 5000, 4000 } }) {
             log.Move(1000, 1000, w, h);
             testing_support::Pump(10);
             EXPECT_EQ(log.cmdOK->Width(), 1095);
@@ -118,8 +120,8 @@ TEST_F(LogWindow, ATooSmallWindowIsReportedAndClosedButMinimisingIsNot)
         testing_support::Pump(20);
         ASSERT_EQ(boxes->shown.size(), 1u);
         EXPECT_EQ(boxes->shown[0].prompt,
-                  QStringLiteral("Critical error while attempting to update the display state.\r\n\r\nError=(380) "
-                                 "Invalid property value\r\nSource=frmLog:FormResize"));
+            QStringLiteral("Critical error while attempting to update the display state.\r\n\r\nError=(380) "
+                           "Invalid property value\r\nSource=frmLog:FormResize"));
         EXPECT_EQ(boxes->shown[0].style, 16);
         EXPECT_FALSE(log.IsLoaded());
     });

@@ -4,7 +4,8 @@
 #include <QMenu>
 #include <QMenuBar>
 
-namespace {
+namespace
+{
 
 TEST_F(MainWindowTest, MenusInOrderWithTheirCaptionsAndChecks)
 {
@@ -16,17 +17,17 @@ TEST_F(MainWindowTest, MenusInOrderWithTheirCaptionsAndChecks)
         std::vector<std::pair<const char*, const char*>> items;
     };
     const Row rows[] = {
-        {f->mnuFile, "&File",
-         {{"mnuFileTest", "&Test Font"}, {"mnuFileSplit1", "-"}, {"mnuFilePrint", "&Print"},
-          {"mnuFileSplit2", "-"}, {"mnuFileClose", "E&xit"}}},
-        {f->mnuView, "&View",
-         {{"mnuViewBold", "&Bold"}, {"mnuViewItalic", "&Italic"}, {"mnuViewUnderline", "&Underline"},
-          {"mnuViewStrikethrough", "&Strikethrough"}, {"mnuViewSplit", "-"}, {"mnuViewToolbar", "&Toolbar"},
-          {"mnuViewStatusBar", "St&atus Bar"}}},
-        {f->mnuTools, "&Tools", {{"mnuToolsOptions", "&Options"}}},
-        {f->mnuHelp, "&Help",
-         {{"mnuHelpContents", "&Contents"}, {"mnuHelpSplit1", "-"}, {"mnuHelpUpgrade", "Check For Upgrade"},
-          {"mnuHelpSplit2", "-"}, {"mnuHelpAbout", "&About Glyphary..."}}},
+        { f->mnuFile, "&File",
+            { { "mnuFileTest", "&Test Font" }, { "mnuFileSplit1", "-" }, { "mnuFilePrint", "&Print" },
+                { "mnuFileSplit2", "-" }, { "mnuFileClose", "E&xit" } } },
+        { f->mnuView, "&View",
+            { { "mnuViewBold", "&Bold" }, { "mnuViewItalic", "&Italic" }, { "mnuViewUnderline", "&Underline" },
+                { "mnuViewStrikethrough", "&Strikethrough" }, { "mnuViewSplit", "-" }, { "mnuViewToolbar", "&Toolbar" },
+                { "mnuViewStatusBar", "St&atus Bar" } } },
+        { f->mnuTools, "&Tools", { { "mnuToolsOptions", "&Options" } } },
+        { f->mnuHelp, "&Help",
+            { { "mnuHelpContents", "&Contents" }, { "mnuHelpSplit1", "-" }, { "mnuHelpUpgrade", "Check For Upgrade" },
+                { "mnuHelpSplit2", "-" }, { "mnuHelpAbout", "&About Glyphary..." } } },
     };
     const QList<QAction*> bar = f->MenuBar()->actions();
     ASSERT_EQ(bar.size(), 4);
@@ -66,7 +67,7 @@ TEST_F(MainWindowTest, ControlsAsCreated)
     EXPECT_EQ(f->imgSplitter->MousePointer(), ui::vbSizeWE);
     EXPECT_EQ(f->imgSplitter->Widget()->cursor().shape(), Qt::SizeHorCursor);
 
-    const char* treeKeys[] = {"Screen", "Printer", "Raster", "TrueType", "Vector"};
+    const char* treeKeys[] = { "Screen", "Printer", "Raster", "TrueType", "Vector" };
     ASSERT_EQ(f->imgTree.Count(), 5);
     for (int i = 0; i < 5; ++i) {
         EXPECT_EQ(f->imgTree.Key(i + 1), QString::fromUtf8(treeKeys[i]));
@@ -75,11 +76,10 @@ TEST_F(MainWindowTest, ControlsAsCreated)
     EXPECT_EQ(f->imgTree.ImageSize(), QSize(16, 16));
     EXPECT_EQ(f->tvFontTree->ImageListOf(), &f->imgTree);
 
-    const std::pair<const char*, const char*> buttons[] = {
-        {"Bold", "Display Selected Font In Bold Text"},
-        {"Italic", "Display Selected Font In Italic Text"},
-        {"Underline", "Display Selected Font In Underlined Text"},
-        {"Strikethrough", "Display Selected Font In Strikethrough Text"}};
+    const std::pair<const char*, const char*> buttons[]
+        = { { "Bold", "Display Selected Font In Bold Text" }, { "Italic", "Display Selected Font In Italic Text" },
+              { "Underline", "Display Selected Font In Underlined Text" },
+              { "Strikethrough", "Display Selected Font In Strikethrough Text" } };
     ASSERT_EQ(f->imgToolbar.Count(), 4);
     ASSERT_EQ(f->tbTools->ButtonCount(), 4);
     for (int i = 0; i < 4; ++i) {
@@ -93,12 +93,11 @@ TEST_F(MainWindowTest, ControlsAsCreated)
     }
     EXPECT_EQ(f->tbTools->Widget()->parentWidget(), f->cbTools->Band()) << "the toolbar is the band's child";
 
-    const std::pair<const char*, const char*> panels[] = {
-        {"", ""},
-        {"Bold", "Displays the status of the bold setting."},
-        {"Italic", "Displays the status of the italic setting."},
-        {"Underline", "Displays the status of the underline setting."},
-        {"Strikethrough", "Displays the status of the strikethrough setting."}};
+    const std::pair<const char*, const char*> panels[]
+        = { { "", "" }, { "Bold", "Displays the status of the bold setting." },
+              { "Italic", "Displays the status of the italic setting." },
+              { "Underline", "Displays the status of the underline setting." },
+              { "Strikethrough", "Displays the status of the strikethrough setting." } };
     ASSERT_EQ(f->sbStatus->PanelCount(), 5);
     for (int i = 0; i < 5; ++i) {
         const ui::Panel& p = f->sbStatus->Panels(i + 1);

@@ -8,11 +8,13 @@
 #include <QTest>
 #include <QTimer>
 
-namespace {
+namespace
+{
 
 const QString Default = QStringLiteral("Your own custom text here, See option menu.");
 
-class Options : public MainWindowTest {
+class Options : public MainWindowTest
+{
 protected:
     frmMain* f = nullptr;
     void StartIt()
@@ -50,9 +52,9 @@ TEST_F(Options, TheDialogAsTheUserSeesIt)
         EXPECT_EQ(d.ScaleWidth(), 7095);
         EXPECT_EQ(d.ScaleHeight(), 1440);
         EXPECT_EQ(d.fraCustomText->Caption(), QStringLiteral(" Custom Display Text "));
-        const std::pair<ui::Control*, std::array<double, 4>> places[] = {
-            {d.fraCustomText, {120, 120, 5535, 1215}}, {d.txtCustom, {120, 240, 5295, 855}},
-            {d.cmdOK, {6000, 240, 975, 315}}, {d.cmdCancel, {6000, 600, 975, 315}}};
+        const std::pair<ui::Control*, std::array<double, 4>> places[]
+            = { { d.fraCustomText, { 120, 120, 5535, 1215 } }, { d.txtCustom, { 120, 240, 5295, 855 } },
+                  { d.cmdOK, { 6000, 240, 975, 315 } }, { d.cmdCancel, { 6000, 600, 975, 315 } } };
         for (const auto& [c, r] : places) {
             EXPECT_EQ(c->Left(), r[0]) << c->Name().toStdString();
             EXPECT_EQ(c->Top(), r[1]) << c->Name().toStdString();
@@ -60,7 +62,8 @@ TEST_F(Options, TheDialogAsTheUserSeesIt)
             EXPECT_EQ(c->Height(), r[3]) << c->Name().toStdString();
         }
         EXPECT_EQ(d.txtCustom->Widget()->parentWidget(), d.fraCustomText->Widget());
-        EXPECT_EQ(d.txtCustom->ToolTipText(), QStringLiteral("Enter text that you want displayed in the font display area."));
+        EXPECT_EQ(
+            d.txtCustom->ToolTipText(), QStringLiteral("Enter text that you want displayed in the font display area."));
         EXPECT_EQ(d.txtCustom->MaxLength(), 255);
         EXPECT_EQ(d.cmdOK->Caption(), QStringLiteral("OK"));
         EXPECT_TRUE(d.cmdOK->Default());
@@ -100,7 +103,8 @@ TEST_F(Options, EnterStoresTheTextAndRendersWithItAndTheNextStartShowsIt)
     f->Unload();
     modMain::ReleaseMainForm();
     StartIt();
-    WithDialog([&](frmOptions& d) { EXPECT_EQ(d.txtCustom->Text(), QStringLiteral("Pack my box with <i>five</i> dozen")); });
+    WithDialog(
+        [&](frmOptions& d) { EXPECT_EQ(d.txtCustom->Text(), QStringLiteral("Pack my box with <i>five</i> dozen")); });
 }
 
 TEST_F(Options, AnEmptyTextIsStoredAsEmptyAndThePageShowsNoCustomLine)
@@ -179,8 +183,8 @@ TEST_F(Options, ARenderThatCannotStartIsReportedAndTheMainWindowStays)
     WithDialog([&](frmOptions& d) { d.cmdOK->Press(); });
     ASSERT_EQ(boxes->shown.size(), 1u);
     EXPECT_EQ(boxes->shown[0].prompt,
-              QStringLiteral("Critical error, unable to display the options.\r\n\r\nError=(91) Object variable or With "
-                             "block variable not set\r\nSource=frmMain:mnuToolsOptions_Click"));
+        QStringLiteral("Critical error, unable to display the options.\r\n\r\nError=(91) Object variable or With "
+                       "block variable not set\r\nSource=frmMain:mnuToolsOptions_Click"));
     EXPECT_EQ(boxes->shown[0].style, 16);
     EXPECT_TRUE(f->IsLoaded());
     EXPECT_EQ(rt::Forms::Count(), 1) << "the dialog is gone";

@@ -2,19 +2,20 @@
 
 #include <map>
 
-namespace {
+namespace
+{
 
 const QString Default = QStringLiteral("Your own custom text here, See option menu.");
-const char* const Words[] = {"Bold", "Italic", "Underline", "Strikethrough"};
-const char* const Open[] = {"<b>", "<i>", "<u>", "<strike>"};
-const char* const Close[] = {"</b>", "</i>", "</u>", "</strike>"};
+const char* const Words[] = { "Bold", "Italic", "Underline", "Strikethrough" };
+const char* const Open[] = { "<b>", "<i>", "<u>", "<strike>" };
+const char* const Close[] = { "</b>", "</i>", "</u>", "</strike>" };
 
 // One sample block, written out from the page's definition.
 QString Sample(const QString& face, int size, std::array<bool, 4> styles, const QString& custom)
 {
-    static const int points[] = {0, 8, 10, 12, 14, 18, 24, 36};
-    QString s = QStringLiteral("<p><font face=\"Arial\" size=\"2\"><u>") + face + QStringLiteral(" - Point Size = ") +
-                QString::number(points[size]);
+    static const int points[] = { 0, 8, 10, 12, 14, 18, 24, 36 };
+    QString s = QStringLiteral("<p><font face=\"Arial\" size=\"2\"><u>") + face + QStringLiteral(" - Point Size = ")
+        + QString::number(points[size]);
     for (int i = 0; i < 4; ++i)
         if (styles[i])
             s += QStringLiteral(", ") + QString::fromUtf8(Words[i]);
@@ -22,7 +23,8 @@ QString Sample(const QString& face, int size, std::array<bool, 4> styles, const 
     for (int i = 0; i < 4; ++i)
         if (styles[i])
             s += QString::fromUtf8(Open[i]);
-    s += QStringLiteral("<font face=\"") + face + QStringLiteral("\" size=\"") + QString::number(size) + QStringLiteral("\">");
+    s += QStringLiteral("<font face=\"") + face + QStringLiteral("\" size=\"") + QString::number(size)
+        + QStringLiteral("\">");
     if (!custom.isEmpty())
         s += custom + QStringLiteral("<br>");
     s += QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ<br>abcdefghijklmnopqrstuvwxyz<br>0123456789</font>");
@@ -34,8 +36,8 @@ QString Sample(const QString& face, int size, std::array<bool, 4> styles, const 
 
 QString Notice(const QString& face)
 {
-    return QStringLiteral("<p><font face=\"Arial\" size=\"2\"><u>") + face +
-           QStringLiteral("</u><br>This is a device specific font which can't be displayed.</font></p>");
+    return QStringLiteral("<p><font face=\"Arial\" size=\"2\"><u>") + face
+        + QStringLiteral("</u><br>This is a device specific font which can't be displayed.</font></p>");
 }
 
 QString SevenSizes(const QString& face, std::array<bool, 4> styles, const QString& custom)
@@ -57,11 +59,12 @@ struct PageCase {
     QString expected;
 };
 
-const std::array<bool, 4> None = {false, false, false, false};
-const std::array<bool, 4> All = {true, true, true, true};
-const std::array<bool, 4> BoldOnly = {true, false, false, false};
+const std::array<bool, 4> None = { false, false, false, false };
+const std::array<bool, 4> All = { true, true, true, true };
+const std::array<bool, 4> BoldOnly = { true, false, false, false };
 
-class PreviewPage : public MainWindowTest, public ::testing::WithParamInterface<PageCase> {
+class PreviewPage : public MainWindowTest, public ::testing::WithParamInterface<PageCase>
+{
 protected:
     void TearDown() override
     {
@@ -74,13 +77,15 @@ protected:
 TEST_P(PreviewPage, IsExactlyThePageOfTheNode)
 {
     const PageCase& c = GetParam();
-    seam.printers = [] { return std::optional(std::vector<QString>{QStringLiteral("Laser"), QStringLiteral("Empty")}); };
+    seam.printers = [] {
+        return std::optional(std::vector<QString> { QStringLiteral("Laser"), QStringLiteral("Empty") });
+    };
     seam.families = [](const QString& d) -> std::optional<std::vector<gdi::FamilyReport>> {
         if (d == QLatin1String("Laser"))
-            return std::vector<gdi::FamilyReport>{{QStringLiteral("Glyphary Sans"), gdi::TRUETYPE_FONTTYPE},
-                                                  {QStringLiteral("Courier"), gdi::DEVICE_FONTTYPE}};
+            return std::vector<gdi::FamilyReport> { { QStringLiteral("Glyphary Sans"), gdi::TRUETYPE_FONTTYPE },
+                { QStringLiteral("Courier"), gdi::DEVICE_FONTTYPE } };
         if (d == QLatin1String("Empty"))
-            return std::vector<gdi::FamilyReport>{};
+            return std::vector<gdi::FamilyReport> {};
         return std::nullopt;
     };
     gdi::SetDeviceSeam(&seam);
@@ -91,7 +96,7 @@ TEST_P(PreviewPage, IsExactlyThePageOfTheNode)
 
     frmMain* f = Start();
     ASSERT_NE(f, nullptr);
-    ui::MenuItem* checks[] = {f->mnuViewBold, f->mnuViewItalic, f->mnuViewUnderline, f->mnuViewStrikethrough};
+    ui::MenuItem* checks[] = { f->mnuViewBold, f->mnuViewItalic, f->mnuViewUnderline, f->mnuViewStrikethrough };
     for (int i = 0; i < 4; ++i)
         checks[i]->SetChecked(c.styles[i]);
     ui::Node& node = f->tvFontTree->Nodes(QString::fromUtf8(c.node));
@@ -101,33 +106,34 @@ TEST_P(PreviewPage, IsExactlyThePageOfTheNode)
     EXPECT_EQ(f->webDisplay->Document().Body().InnerHTML(), c.expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, PreviewPage, ::testing::Values(
-    PageCase{"FaceWithTheDefaultText", "Screen FontsGlyphary Serif", Custom::Absent, None,
-             SevenSizes(QStringLiteral("Glyphary Serif"), None, Default)},
-    PageCase{"FaceWithAStoredEmptyText", "Screen FontsGlyphary Serif", Custom::Empty, None,
-             SevenSizes(QStringLiteral("Glyphary Serif"), None, QString())},
-    PageCase{"FaceWithMarkupAndAllStyles", "Screen FontsGlyphary Sans Light", Custom::Markup, All,
-             SevenSizes(QStringLiteral("Glyphary Sans Light"), All, Markup)},
-    PageCase{"BitmapFace", "Screen FontsGlyphary Fixed", Custom::Absent, BoldOnly,
-             SevenSizes(QStringLiteral("Glyphary Fixed"), BoldOnly, Default)},
-    PageCase{"RejectedFaceWhateverTheStyles", "LaserCourier", Custom::Markup, All, Notice(QStringLiteral("Courier"))},
-    PageCase{"DeviceWithoutFonts", "Empty", Custom::Absent, All,
-             QStringLiteral("<p><font face=\"Arial\" size=\"2\"><u>Empty</u><br>This device does not appear to have any "
-                            "fonts associated with it.</font></p>")},
-    PageCase{"DeviceMixingShownAndRejectedFaces", "Laser", Custom::Absent, BoldOnly,
-             Notice(QStringLiteral("Courier")) + Sample(QStringLiteral("Glyphary Sans"), 3, BoldOnly, Default)},
-    PageCase{"ScreenDevicePage", "Screen Fonts", Custom::Empty, None,
-             Sample(QStringLiteral("Glyphary Extraordinarily Long Family Name"), 3, None, QString()) +
-                 Sample(QStringLiteral("Glyphary Fixed"), 3, None, QString()) +
-                 Sample(QStringLiteral("Glyphary Sans"), 3, None, QString()) +
-                 Sample(QStringLiteral("Glyphary Sans Light"), 3, None, QString()) +
-                 Sample(QStringLiteral("Glyphary Serif"), 3, None, QString())}),
+INSTANTIATE_TEST_SUITE_P(Table, PreviewPage,
+    ::testing::Values(PageCase { "FaceWithTheDefaultText", "Screen FontsGlyphary Serif", Custom::Absent, None,
+                          SevenSizes(QStringLiteral("Glyphary Serif"), None, Default) },
+        PageCase { "FaceWithAStoredEmptyText", "Screen FontsGlyphary Serif", Custom::Empty, None,
+            SevenSizes(QStringLiteral("Glyphary Serif"), None, QString()) },
+        PageCase { "FaceWithMarkupAndAllStyles", "Screen FontsGlyphary Sans Light", Custom::Markup, All,
+            SevenSizes(QStringLiteral("Glyphary Sans Light"), All, Markup) },
+        PageCase { "BitmapFace", "Screen FontsGlyphary Fixed", Custom::Absent, BoldOnly,
+            SevenSizes(QStringLiteral("Glyphary Fixed"), BoldOnly, Default) },
+        PageCase {
+            "RejectedFaceWhateverTheStyles", "LaserCourier", Custom::Markup, All, Notice(QStringLiteral("Courier")) },
+        PageCase { "DeviceWithoutFonts", "Empty", Custom::Absent, All,
+            QStringLiteral("<p><font face=\"Arial\" size=\"2\"><u>Empty</u><br>This device does not appear to have any "
+                           "fonts associated with it.</font></p>") },
+        PageCase { "DeviceMixingShownAndRejectedFaces", "Laser", Custom::Absent, BoldOnly,
+            Notice(QStringLiteral("Courier")) + Sample(QStringLiteral("Glyphary Sans"), 3, BoldOnly, Default) },
+        PageCase { "ScreenDevicePage", "Screen Fonts", Custom::Empty, None,
+            Sample(QStringLiteral("Glyphary Extraordinarily Long Family Name"), 3, None, QString())
+                + Sample(QStringLiteral("Glyphary Fixed"), 3, None, QString())
+                + Sample(QStringLiteral("Glyphary Sans"), 3, None, QString())
+                + Sample(QStringLiteral("Glyphary Sans Light"), 3, None, QString())
+                + Sample(QStringLiteral("Glyphary Serif"), 3, None, QString()) }),
     [](const ::testing::TestParamInfo<PageCase>& i) { return std::string(i.param.name); });
 
 TEST(PointSize, FromTheHtmlSize)
 {
-    const std::pair<int, int> table[] = {{1, 8}, {2, 10}, {3, 12}, {4, 14}, {5, 18}, {6, 24}, {7, 36},
-                                         {0, 8}, {8, 8}, {-1, 8}};
+    const std::pair<int, int> table[]
+        = { { 1, 8 }, { 2, 10 }, { 3, 12 }, { 4, 14 }, { 5, 18 }, { 6, 24 }, { 7, 36 }, { 0, 8 }, { 8, 8 }, { -1, 8 } };
     for (const auto& [html, points] : table)
         EXPECT_EQ(frmMain::GetPointSize(html), points) << html;
 }
@@ -138,8 +144,9 @@ TEST_F(MainWindowTest, ARenderThatFailsReportsThenBlanksAndTheNextClickRenders)
     ASSERT_NE(f, nullptr);
     f->CreateDisplay(99999);
     ASSERT_EQ(boxes->shown.size(), 1u);
-    EXPECT_EQ(boxes->shown[0].prompt, QStringLiteral("Fail to display the font report.\r\n\r\nError=(35600) Index out of "
-                                                     "bounds\r\nSource=frmMain:CreateDisplay"));
+    EXPECT_EQ(boxes->shown[0].prompt,
+        QStringLiteral("Fail to display the font report.\r\n\r\nError=(35600) Index out of "
+                       "bounds\r\nSource=frmMain:CreateDisplay"));
     EXPECT_EQ(boxes->shown[0].style, 16);
     EXPECT_EQ(f->webDisplay->LocationURL(), QStringLiteral("about:blank"));
     EXPECT_EQ(f->webDisplay->Document().Body().InnerHTML(), QString()) << "a blank preview";
@@ -154,10 +161,10 @@ TEST_F(MainWindowTest, TheDisplayTestAcceptsScreenFacesAndRejectsOthers)
 {
     frmMain* f = Start();
     ASSERT_NE(f, nullptr);
-    for (const char* face : {"Glyphary Sans", "Glyphary Sans Light", "Glyphary Fixed", "glyphary serif",
-                             "Glyphary Extraordinarily Long Family Name"})
+    for (const char* face : { "Glyphary Sans", "Glyphary Sans Light", "Glyphary Fixed", "glyphary serif",
+             "Glyphary Extraordinarily Long Family Name" })
         EXPECT_TRUE(f->CanDisplayFont(QString::fromUtf8(face), 10, false, false, false, false)) << face;
-    for (const char* face : {"Courier", "Glyphary Sans Bold", "", "Helvetica"})
+    for (const char* face : { "Courier", "Glyphary Sans Bold", "", "Helvetica" })
         EXPECT_FALSE(f->CanDisplayFont(QString::fromUtf8(face), 10, false, false, false, false)) << face;
     EXPECT_FALSE(f->CanDisplayFont(QStringLiteral("Glyphary Sans"), 0, false, false, false, false)) << "no size 0";
 }

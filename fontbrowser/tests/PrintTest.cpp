@@ -10,9 +10,11 @@
 #include <QProcess>
 #include <QTimer>
 
-namespace {
+namespace
+{
 
-class ScriptedPrintDialog final : public ui::PrintDialogPresenter {
+class ScriptedPrintDialog final : public ui::PrintDialogPresenter
+{
 public:
     ScriptedPrintDialog() { ui::SetPrintDialogPresenter(this); }
     ~ScriptedPrintDialog() override { ui::SetPrintDialogPresenter(nullptr); }
@@ -33,7 +35,8 @@ public:
     int shown = 0;
 };
 
-class Printing : public MainWindowTest {
+class Printing : public MainWindowTest
+{
 protected:
     QString Output() const { return qEnvironmentVariable("GLYPHARY_TEST_CUPS") + QStringLiteral("/out/text-file.pdf"); }
     // The queue's output once the job is written out whole.
@@ -67,11 +70,11 @@ TEST_F(Printing, ThePageAsShownGoesToTheChosenQueue)
     ASSERT_TRUE(document.startsWith("%PDF"));
 
     QProcess text;
-    text.start(QStringLiteral("pdftotext"), {Output(), QStringLiteral("-")});
+    text.start(QStringLiteral("pdftotext"), { Output(), QStringLiteral("-") });
     ASSERT_TRUE(text.waitForFinished(30000));
     const QString words = QString::fromUtf8(text.readAllStandardOutput());
-    for (const char* face : {"DejaVu Sans - Point Size = 12", "DejaVu Serif - Point Size = 12",
-                             "DejaVu Sans Mono - Point Size = 12"})
+    for (const char* face :
+        { "DejaVu Sans - Point Size = 12", "DejaVu Serif - Point Size = 12", "DejaVu Sans Mono - Point Size = 12" })
         EXPECT_TRUE(words.contains(QString::fromUtf8(face))) << face << " in:\n" << words.toStdString();
 }
 

@@ -1,6 +1,7 @@
 #include "MainWindowFixture.h"
 
-namespace {
+namespace
+{
 
 TEST_F(MainWindowTest, TheCupsQueuesFollowTheScreenWithTheirFonts)
 {
@@ -29,9 +30,10 @@ TEST_F(MainWindowTest, TheCupsQueuesFollowTheScreenWithTheirFonts)
         if (n == &n->LastSibling())
             break;
     }
-    EXPECT_EQ(rawFaces, (std::vector<QString>{QStringLiteral("Glyphary Extraordinarily Long Family Name"),
-                                              QStringLiteral("Glyphary Sans"), QStringLiteral("Glyphary Sans Light"),
-                                              QStringLiteral("Glyphary Serif")}));
+    EXPECT_EQ(rawFaces,
+        (std::vector<QString> { QStringLiteral("Glyphary Extraordinarily Long Family Name"),
+            QStringLiteral("Glyphary Sans"), QStringLiteral("Glyphary Sans Light"),
+            QStringLiteral("Glyphary Serif") }));
 
     // The queue's page: notices for the resident fonts the screen lacks, samples for the rest.
     tree.SetSelectedItem(pdf);

@@ -9,16 +9,18 @@
 #include <QThread>
 #include <gtest/gtest.h>
 
-namespace {
+namespace
+{
 
-class GlyphxProcess : public ::testing::Test {
+class GlyphxProcess : public ::testing::Test
+{
 protected:
     void SetUp() override
     {
         // Xvfb picks a free display itself and writes its number to our end of its stdout.
         xvfb.setProgram(QStringLiteral("Xvfb"));
-        xvfb.setArguments({QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"), QStringLiteral("0"),
-                           QStringLiteral("1280x1024x24"), QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+        xvfb.setArguments({ QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
+            QStringLiteral("0"), QStringLiteral("1280x1024x24"), QStringLiteral("-nolisten"), QStringLiteral("tcp") });
         xvfb.start();
         ASSERT_TRUE(xvfb.waitForStarted(10000)) << "Xvfb is not installed";
         QByteArray number;
@@ -85,18 +87,20 @@ protected:
     QString WaitForTitledWindow()
     {
         QString found;
-        WaitFor([&] {
-            found = Xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
-                             QStringLiteral("^Orvane Glyphary$")});
-            return !found.isEmpty();
-        }, 60000);
+        WaitFor(
+            [&] {
+                found = Xdotool({ QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
+                    QStringLiteral("^Orvane Glyphary$") });
+                return !found.isEmpty();
+            },
+            60000);
         return found.section(QLatin1Char('\n'), 0, 0);
     }
 
     int VisibleWindows()
     {
-        const QString out = Xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
-                                     QString::number(glyphx.processId())});
+        const QString out = Xdotool({ QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+            QStringLiteral("--pid"), QString::number(glyphx.processId()) });
         return out.isEmpty() ? 0 : static_cast<int>(out.split(QLatin1Char('\n')).size());
     }
 
@@ -110,51 +114,53 @@ TEST_F(GlyphxProcess, ShowsItsWindowWithItsMenusAndExitsFromFileExit)
     ASSERT_NO_FATAL_FAILURE(StartGlyphx());
     const QString window = WaitForTitledWindow();
     ASSERT_FALSE(window.isEmpty()) << "no window titled Orvane Glyphary";
-    EXPECT_EQ(Xdotool({QStringLiteral("getwindowname"), window}), QStringLiteral("Orvane Glyphary"));
+    EXPECT_EQ(Xdotool({ QStringLiteral("getwindowname"), window }), QStringLiteral("Orvane Glyphary"));
     ASSERT_EQ(VisibleWindows(), 1);
 
     // Alt and each menu's letter opens a drop-down: File, View, Tools and Help.
-    for (const char* letter : {"f", "v", "t", "h"}) {
-        Xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), window});
-        Xdotool({QStringLiteral("key"), QStringLiteral("alt+") + QString::fromLatin1(letter)});
+    for (const char* letter : { "f", "v", "t", "h" }) {
+        Xdotool({ QStringLiteral("windowfocus"), QStringLiteral("--sync"), window });
+        Xdotool({ QStringLiteral("key"), QStringLiteral("alt+") + QString::fromLatin1(letter) });
         EXPECT_TRUE(WaitFor([&] { return VisibleWindows() == 2; }, 5000)) << "no menu for Alt+" << letter;
-        Xdotool({QStringLiteral("key"), QStringLiteral("Escape")});
-        Xdotool({QStringLiteral("key"), QStringLiteral("Escape")});
+        Xdotool({ QStringLiteral("key"), QStringLiteral("Escape") });
+        Xdotool({ QStringLiteral("key"), QStringLiteral("Escape") });
         EXPECT_TRUE(WaitFor([&] { return VisibleWindows() == 1; }, 5000));
     }
 
     // File, Exit.
-    Xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), window});
-    Xdotool({QStringLiteral("key"), QStringLiteral("alt+f")});
+    Xdotool({ QStringLiteral("windowfocus"), QStringLiteral("--sync"), window });
+    Xdotool({ QStringLiteral("key"), QStringLiteral("alt+f") });
     ASSERT_TRUE(WaitFor([&] { return VisibleWindows() == 2; }, 5000));
-    Xdotool({QStringLiteral("key"), QStringLiteral("x")});
+    Xdotool({ QStringLiteral("key"), QStringLiteral("x") });
     ASSERT_TRUE(glyphx.waitForFinished(30000)) << "File, Exit did not end the process";
     EXPECT_EQ(glyphx.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(glyphx.exitCode(), 0);
 
     const QString app = QStringLiteral("Glyphx");
-    for (const char* key : {"Bold", "Italic", "Underline", "Strikethrough"})
+    for (const char* key : { "Bold", "Italic", "Underline", "Strikethrough" })
         EXPECT_EQ(rt::GetSetting(app, QStringLiteral("Menu"), QString::fromUtf8(key)), QStringLiteral("False")) << key;
-    for (const char* key : {"MainLeft", "MainTop", "MainWidth", "MainHeight", "SplitPos"})
+    for (const char* key : { "MainLeft", "MainTop", "MainWidth", "MainHeight", "SplitPos" })
         EXPECT_FALSE(rt::GetSetting(app, QStringLiteral("Settings"), QString::fromUtf8(key)).isEmpty()) << key;
     EXPECT_EQ(rt::GetSetting(app, QStringLiteral("Settings"), QStringLiteral("MainWidth")), QStringLiteral("6500"));
 }
 
 TEST_F(GlyphxProcess, AStartUpFailureShowsItsBoxAndThenEnds)
 {
-    rt::SaveSetting(QStringLiteral("Glyphx"), QStringLiteral("Settings"), QStringLiteral("MainWidth"), QStringLiteral("abc"));
+    rt::SaveSetting(
+        QStringLiteral("Glyphx"), QStringLiteral("Settings"), QStringLiteral("MainWidth"), QStringLiteral("abc"));
     ASSERT_NO_FATAL_FAILURE(StartGlyphx());
     const QString box = WaitForTitledWindow();
     ASSERT_FALSE(box.isEmpty()) << "no failure box";
     EXPECT_EQ(VisibleWindows(), 1) << "the box alone; the main window is never shown";
-    Xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), box});
-    Xdotool({QStringLiteral("key"), QStringLiteral("Return")});
+    Xdotool({ QStringLiteral("windowfocus"), QStringLiteral("--sync"), box });
+    Xdotool({ QStringLiteral("key"), QStringLiteral("Return") });
     ASSERT_TRUE(glyphx.waitForFinished(30000)) << "the program did not end after its failure box";
     EXPECT_EQ(glyphx.exitCode(), 0);
     EXPECT_EQ(rt::GetSetting(QStringLiteral("Glyphx"), QStringLiteral("Settings"), QStringLiteral("MainWidth")),
-              QStringLiteral("abc"));
-    EXPECT_EQ(rt::GetSetting(QStringLiteral("Glyphx"), QStringLiteral("Menu"), QStringLiteral("Bold"), QStringLiteral("absent")),
-              QStringLiteral("absent"));
+        QStringLiteral("abc"));
+    EXPECT_EQ(rt::GetSetting(
+                  QStringLiteral("Glyphx"), QStringLiteral("Menu"), QStringLiteral("Bold"), QStringLiteral("absent")),
+        QStringLiteral("absent"));
 }
 
 } // namespace

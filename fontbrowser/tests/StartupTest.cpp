@@ -5,10 +5,12 @@
 #include <QEvent>
 #include <QFile>
 
-namespace {
+namespace
+{
 
 // Counts the times a window named frmMain is shown, anywhere in the program.
-class ShowCounter : public QObject {
+class ShowCounter : public QObject
+{
 public:
     ShowCounter() { qApp->installEventFilter(this); }
     ~ShowCounter() override { qApp->removeEventFilter(this); }
@@ -34,7 +36,7 @@ TEST_F(MainWindowTest, FirstStartWithNothingStored)
     EXPECT_EQ(f->Top(), 1000);
     EXPECT_EQ(f->Width(), 6500);
     EXPECT_EQ(f->Height(), 6500);
-    for (ui::MenuItem* m : {f->mnuViewBold, f->mnuViewItalic, f->mnuViewUnderline, f->mnuViewStrikethrough})
+    for (ui::MenuItem* m : { f->mnuViewBold, f->mnuViewItalic, f->mnuViewUnderline, f->mnuViewStrikethrough })
         EXPECT_FALSE(m->Checked()) << m->Name().toStdString();
     for (std::int32_t i = 1; i <= f->tbTools->ButtonCount(); ++i)
         EXPECT_EQ(f->tbTools->Button(i).Value(), 0) << i;
@@ -48,19 +50,20 @@ struct StyleCase {
     bool checked;
 };
 
-class StyleRestore : public MainWindowTest, public ::testing::WithParamInterface<StyleCase> {};
+class StyleRestore : public MainWindowTest, public ::testing::WithParamInterface<StyleCase>
+{
+};
 
 TEST_P(StyleRestore, EachStyleCheckAndButtonFollowTheStoredTextAndThePanelStaysEmpty)
 {
     const StyleCase& c = GetParam();
-    for (const char* key : {"Bold", "Italic", "Underline", "Strikethrough"})
+    for (const char* key : { "Bold", "Italic", "Underline", "Strikethrough" })
         Store("Menu", key, QString::fromUtf8(c.stored));
     frmMain* f = Start();
     ASSERT_NE(f, nullptr);
     ASSERT_TRUE(boxes->shown.empty());
-    const std::pair<ui::MenuItem*, const char*> styles[] = {
-        {f->mnuViewBold, "Bold"}, {f->mnuViewItalic, "Italic"}, {f->mnuViewUnderline, "Underline"},
-        {f->mnuViewStrikethrough, "Strikethrough"}};
+    const std::pair<ui::MenuItem*, const char*> styles[] = { { f->mnuViewBold, "Bold" }, { f->mnuViewItalic, "Italic" },
+        { f->mnuViewUnderline, "Underline" }, { f->mnuViewStrikethrough, "Strikethrough" } };
     for (const auto& [item, key] : styles) {
         EXPECT_EQ(item->Checked(), c.checked) << key << " from " << c.stored;
         EXPECT_EQ(f->tbTools->Button(QString::fromUtf8(key)).Value(), c.checked ? 1 : 0) << key;
@@ -68,9 +71,9 @@ TEST_P(StyleRestore, EachStyleCheckAndButtonFollowTheStoredTextAndThePanelStaysE
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, StyleRestore, ::testing::Values(
-    StyleCase{"True", true}, StyleCase{"true", true}, StyleCase{"False", false},
-    StyleCase{"1", true}, StyleCase{"0", false}, StyleCase{"-1", true}));
+INSTANTIATE_TEST_SUITE_P(Table, StyleRestore,
+    ::testing::Values(StyleCase { "True", true }, StyleCase { "true", true }, StyleCase { "False", false },
+        StyleCase { "1", true }, StyleCase { "0", false }, StyleCase { "-1", true }));
 
 TEST_F(MainWindowTest, OnlyBoldStoredTrueChecksBoldAlone)
 {
@@ -104,7 +107,9 @@ struct BadSetting {
     const char* value;
 };
 
-class StartupFailure : public MainWindowTest, public ::testing::WithParamInterface<BadSetting> {};
+class StartupFailure : public MainWindowTest, public ::testing::WithParamInterface<BadSetting>
+{
+};
 
 TEST_P(StartupFailure, ShowsTheFailureBoxAndNeverTheWindowAndKeepsTheStore)
 {
@@ -123,11 +128,9 @@ TEST_P(StartupFailure, ShowsTheFailureBoxAndNeverTheWindowAndKeepsTheStore)
     EXPECT_EQ(Stored("Menu", "Bold"), QStringLiteral("<absent>"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, StartupFailure, ::testing::Values(
-    BadSetting{"Settings", "MainWidth", "abc"},
-    BadSetting{"Settings", "MainLeft", ""},
-    BadSetting{"Settings", "MainTop", "99999999999"},
-    BadSetting{"Menu", "Italic", "maybe"}));
+INSTANTIATE_TEST_SUITE_P(Table, StartupFailure,
+    ::testing::Values(BadSetting { "Settings", "MainWidth", "abc" }, BadSetting { "Settings", "MainLeft", "" },
+        BadSetting { "Settings", "MainTop", "99999999999" }, BadSetting { "Menu", "Italic", "maybe" }));
 
 TEST_F(MainWindowTest, ASettingsFileOfGarbageDoesNotCrashTheStart)
 {

@@ -4,11 +4,13 @@
 #include <QTest>
 #include <QToolBar>
 
-namespace {
+namespace
+{
 
-const char* const StyleKeys[] = {"Bold", "Italic", "Underline", "Strikethrough"};
+const char* const StyleKeys[] = { "Bold", "Italic", "Underline", "Strikethrough" };
 
-class Styles : public MainWindowTest {
+class Styles : public MainWindowTest
+{
 protected:
     frmMain* f = nullptr;
     void StartIt()
@@ -18,7 +20,7 @@ protected:
     }
     ui::MenuItem* Item(int i)
     {
-        ui::MenuItem* items[] = {f->mnuViewBold, f->mnuViewItalic, f->mnuViewUnderline, f->mnuViewStrikethrough};
+        ui::MenuItem* items[] = { f->mnuViewBold, f->mnuViewItalic, f->mnuViewUnderline, f->mnuViewStrikethrough };
         return items[i];
     }
     // The user's ways of switching a style: the View menu item, or a real click on its button.
@@ -112,18 +114,20 @@ TEST_F(Styles, ABarToggleNeitherRendersNorTouchesAStyle)
 TEST_F(Styles, ThePanelsHaveTheirWidths)
 {
     StartIt();
-    const std::pair<const char*, double> widths[] = {{"Bold", 500}, {"Italic", 520}, {"Underline", 860},
-                                                     {"Strikethrough", 1130}};
+    const std::pair<const char*, double> widths[]
+        = { { "Bold", 500 }, { "Italic", 520 }, { "Underline", 860 }, { "Strikethrough", 1130 } };
     for (const auto& [key, width] : widths)
         EXPECT_NEAR(f->sbStatus->Panels(QString::fromUtf8(key)).Width(), width, 15) << key;
 }
 
 struct Failing {
     const char* procedure;
-    int style;      // -1: the toolbar's Bold button
+    int style; // -1: the toolbar's Bold button
 };
 
-class StyleFailure : public Styles, public ::testing::WithParamInterface<Failing> {};
+class StyleFailure : public Styles, public ::testing::WithParamInterface<Failing>
+{
+};
 
 TEST_P(StyleFailure, ReportsUnderItsOwnNameAndUnloadsTheMainWindow)
 {
@@ -137,18 +141,19 @@ TEST_P(StyleFailure, ReportsUnderItsOwnNameAndUnloadsTheMainWindow)
     }
     ASSERT_EQ(boxes->shown.size(), 1u);
     EXPECT_EQ(boxes->shown[0].prompt,
-              QStringLiteral("Critical error refreshing the display.\r\n\r\nError=(91) Object variable or With block "
-                             "variable not set\r\nSource=frmMain:") +
-                  QString::fromUtf8(GetParam().procedure));
+        QStringLiteral("Critical error refreshing the display.\r\n\r\nError=(91) Object variable or With block "
+                       "variable not set\r\nSource=frmMain:")
+            + QString::fromUtf8(GetParam().procedure));
     EXPECT_EQ(boxes->shown[0].style, 16);
     EXPECT_FALSE(f->IsLoaded());
-    EXPECT_EQ(Stored("Menu", "Bold"), GetParam().style == 0 || GetParam().style < 0 ? QStringLiteral("True")
-                                                                                    : QStringLiteral("False"))
+    EXPECT_EQ(Stored("Menu", "Bold"),
+        GetParam().style == 0 || GetParam().style < 0 ? QStringLiteral("True") : QStringLiteral("False"))
         << "the unload saved the settings";
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, StyleFailure, ::testing::Values(
-    Failing{"mnuViewBold_Click", 0}, Failing{"mnuViewItalic_Click", 1}, Failing{"mnuViewUnderline_Click", 2},
-    Failing{"mnuViewStrikethrough_Click", 3}, Failing{"tbTools_ButtonClick", -1}));
+INSTANTIATE_TEST_SUITE_P(Table, StyleFailure,
+    ::testing::Values(Failing { "mnuViewBold_Click", 0 }, Failing { "mnuViewItalic_Click", 1 },
+        Failing { "mnuViewUnderline_Click", 2 }, Failing { "mnuViewStrikethrough_Click", 3 },
+        Failing { "tbTools_ButtonClick", -1 }));
 
 } // namespace

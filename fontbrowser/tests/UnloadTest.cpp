@@ -3,10 +3,12 @@
 #include <QDir>
 #include <QFile>
 
-namespace {
+namespace
+{
 
 // An extra window that records when its unload handler runs.
-class RecordingWindow : public ui::Form {
+class RecordingWindow : public ui::Form
+{
 public:
     RecordingWindow(const QString& name, std::vector<QString>& log)
         : ui::Form(name)
@@ -42,7 +44,9 @@ TEST_F(MainWindowTest, UnloadSavesStylesGeometryAndSplitter)
     EXPECT_EQ(rt::Forms::Count(), 0);
 }
 
-class ClosedNotNormal : public MainWindowTest, public ::testing::WithParamInterface<ui::WindowStateValue> {};
+class ClosedNotNormal : public MainWindowTest, public ::testing::WithParamInterface<ui::WindowStateValue>
+{
+};
 
 TEST_P(ClosedNotNormal, KeepsTheLastNormalGeometryAndTheNextStartIsNormalThere)
 {
@@ -86,7 +90,7 @@ TEST_F(MainWindowTest, UnloadUnloadsEveryOtherWindowMostRecentFirst)
     second.Show();
     ASSERT_EQ(rt::Forms::Count(), 3);
     f->Unload();
-    EXPECT_EQ(order, (std::vector<QString>{QStringLiteral("second"), QStringLiteral("first")}));
+    EXPECT_EQ(order, (std::vector<QString> { QStringLiteral("second"), QStringLiteral("first") }));
     EXPECT_FALSE(first.IsLoaded());
     EXPECT_FALSE(second.IsLoaded());
     EXPECT_EQ(rt::Forms::Count(), 0);
@@ -121,7 +125,7 @@ TEST_F(MainWindowTest, AReadOnlySettingsFileAndFolderFailQuietlyAtUnload)
     f->Move(3000, 1000, 6500, 6500);
     EXPECT_NO_THROW(f->Unload());
     EXPECT_TRUE(boxes->shown.empty()) << "nothing is reported";
-    EXPECT_EQ(order, std::vector<QString>{QStringLiteral("other")}) << "the later steps still ran";
+    EXPECT_EQ(order, std::vector<QString> { QStringLiteral("other") }) << "the later steps still ran";
     EXPECT_EQ(Stored("Menu", "Bold"), QStringLiteral("False"));
     EXPECT_EQ(Stored("Settings", "MainLeft"), QStringLiteral("1000"));
 }

@@ -1,11 +1,12 @@
-#include "TestSupport.h"
 #include "clsSettings.h"
+#include "TestSupport.h"
 #include "runtime/ErrObject.h"
 
 #include <QFile>
 #include <gtest/gtest.h>
 
-namespace {
+namespace
+{
 
 TEST(clsSettings, CustomTextReadsTheDefaultAnEmptyValueAndWhatWasWritten)
 {

@@ -56,6 +56,16 @@ private:
 // Raises an error; an empty description takes the runtime's standard text for the number.
 [[noreturn]] void Raise(std::int32_t number, const QString& source = {}, const QString& description = {});
 
+// Runs one step of a routine that ignores errors step by step: whatever the step raises is dropped.
+template <class Step>
+void IgnoringErrors(Step step) noexcept
+{
+    try {
+        step();
+    } catch (...) {
+    }
+}
+
 // The record of the exception being handled: a RuntimeError as it is, anything else as an
 // internal error with the exception's text. Call only inside a catch block.
 ErrRecord CurrentError() noexcept;

@@ -10,7 +10,8 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
-namespace {
+namespace
+{
 
 TEST(App, VersionIsTheBuildsAndPathIsTheProgramsFolder)
 {
@@ -38,17 +39,18 @@ struct SeenBox {
 TEST(MsgBox, TheRealBoxShowsTitleIconOkAndText)
 {
     rt::SetMsgBoxPresenter(nullptr);
-    const std::pair<std::int32_t, QMessageBox::Icon> styles[] = {{rt::vbCritical, QMessageBox::Critical},
-                                                                 {rt::vbInformation, QMessageBox::Information}};
+    const std::pair<std::int32_t, QMessageBox::Icon> styles[]
+        = { { rt::vbCritical, QMessageBox::Critical }, { rt::vbInformation, QMessageBox::Information } };
     for (const auto& [style, icon] : styles) {
         SeenBox seen;
         QTimer::singleShot(100, [&] {
             auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
             ASSERT_NE(box, nullptr);
-            seen = {box->windowTitle(), box->text(), box->icon(), box->standardButtons()};
+            seen = { box->windowTitle(), box->text(), box->icon(), box->standardButtons() };
             box->button(QMessageBox::Ok)->click();
         });
-        EXPECT_EQ(rt::MsgBox(QStringLiteral("first\r\n\r\nsecond"), style, QStringLiteral("Orvane Glyphary")), rt::vbOK);
+        EXPECT_EQ(
+            rt::MsgBox(QStringLiteral("first\r\n\r\nsecond"), style, QStringLiteral("Orvane Glyphary")), rt::vbOK);
         EXPECT_EQ(seen.title, QStringLiteral("Orvane Glyphary"));
         EXPECT_EQ(seen.text, QStringLiteral("first\n\nsecond"));
         EXPECT_EQ(seen.icon, icon);

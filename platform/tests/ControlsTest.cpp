@@ -16,17 +16,10 @@
 #include <QToolButton>
 #include <gtest/gtest.h>
 
-namespace {
-
-std::int32_t ErrorOf(const std::function<void()>& f)
+namespace
 {
-    try {
-        f();
-    } catch (const rt::RuntimeError& e) {
-        return e.Number();
-    }
-    return 0;
-}
+
+using testing_support::ErrorOf;
 
 QIcon Dot()
 {
@@ -69,7 +62,8 @@ TEST(Toolbar, ACheckButtonFlipsBeforeTheClickIsReportedAndCodeReportsNothing)
     images.Add(QStringLiteral("Bold"), Dot());
     auto* tb = f.Add(std::make_unique<ui::Toolbar>(QStringLiteral("tb"), f.Client()));
     tb->SetImageList(&images);
-    ui::ToolbarButton* bold = tb->AddButton(QStringLiteral("Bold"), QStringLiteral("Bold"), QStringLiteral("tip"), ui::tbrCheck);
+    ui::ToolbarButton* bold
+        = tb->AddButton(QStringLiteral("Bold"), QStringLiteral("Bold"), QStringLiteral("tip"), ui::tbrCheck);
     std::vector<std::int32_t> seen;
     tb->ButtonClick = [&](ui::ToolbarButton& b) { seen.push_back(b.Value()); };
     f.Show();
@@ -78,7 +72,7 @@ TEST(Toolbar, ACheckButtonFlipsBeforeTheClickIsReportedAndCodeReportsNothing)
     ASSERT_NE(button, nullptr);
     QTest::mouseClick(button, Qt::LeftButton);
     QTest::mouseClick(button, Qt::LeftButton);
-    EXPECT_EQ(seen, (std::vector<std::int32_t>{1, 0}));
+    EXPECT_EQ(seen, (std::vector<std::int32_t> { 1, 0 }));
 
     bold->SetValue(1);
     EXPECT_EQ(bold->Value(), 1);
@@ -86,7 +80,8 @@ TEST(Toolbar, ACheckButtonFlipsBeforeTheClickIsReportedAndCodeReportsNothing)
     EXPECT_EQ(bold->ToolTipText(), QStringLiteral("tip"));
     EXPECT_FALSE(bold->Action()->icon().isNull());
     EXPECT_EQ(&tb->Button(1), bold);
-    EXPECT_EQ(ErrorOf([&] { tb->Button(QStringLiteral("bold")); }), rt::errElementNotFound) << "keys are case-sensitive";
+    EXPECT_EQ(ErrorOf([&] { tb->Button(QStringLiteral("bold")); }), rt::errElementNotFound)
+        << "keys are case-sensitive";
     EXPECT_EQ(ErrorOf([&] { tb->Button(2); }), rt::errElementNotFound);
     f.Unload();
 }

@@ -4,7 +4,8 @@
 #include <gtest/gtest.h>
 #include <optional>
 
-namespace {
+namespace
+{
 
 std::optional<std::int32_t> ErrorOf(const std::function<void()>& f)
 {
@@ -18,11 +19,13 @@ std::optional<std::int32_t> ErrorOf(const std::function<void()>& f)
 
 struct LongCase {
     const char* text;
-    std::int32_t value;   // when no error
-    std::int32_t error;   // 0 for none
+    std::int32_t value; // when no error
+    std::int32_t error; // 0 for none
 };
 
-class CLngCases : public ::testing::TestWithParam<LongCase> {};
+class CLngCases : public ::testing::TestWithParam<LongCase>
+{
+};
 
 TEST_P(CLngCases, ConvertsOrRaises)
 {
@@ -37,29 +40,16 @@ TEST_P(CLngCases, ConvertsOrRaises)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, CLngCases, ::testing::Values(
-    LongCase{"1000", 1000, 0},
-    LongCase{"1000.5", 1000, 0},      // a half goes to the even neighbour
-    LongCase{"1001.5", 1002, 0},
-    LongCase{"-2.5", -2, 0},
-    LongCase{"-3.5", -4, 0},
-    LongCase{"0.49", 0, 0},
-    LongCase{"  42  ", 42, 0},
-    LongCase{"+7", 7, 0},
-    LongCase{".5", 0, 0},
-    LongCase{"1e3", 1000, 0},
-    LongCase{"2147483647", 2147483647, 0},
-    LongCase{"-2147483648", INT32_MIN, 0},
-    LongCase{"-2147483648.5", INT32_MIN, 0},
-    LongCase{"2147483647.5", 0, rt::errOverflow},
-    LongCase{"2147483648", 0, rt::errOverflow},
-    LongCase{"1e400", 0, rt::errOverflow},
-    LongCase{"abc", 0, rt::errTypeMismatch},
-    LongCase{"", 0, rt::errTypeMismatch},
-    LongCase{"12abc", 0, rt::errTypeMismatch},
-    LongCase{"1,000", 0, rt::errTypeMismatch},
-    LongCase{"inf", 0, rt::errTypeMismatch},
-    LongCase{"nan", 0, rt::errTypeMismatch}));
+INSTANTIATE_TEST_SUITE_P(Table, CLngCases,
+    ::testing::Values(LongCase { "1000", 1000, 0 }, LongCase { "1000.5", 1000, 0 }, // a half goes to the even neighbour
+        LongCase { "1001.5", 1002, 0 }, LongCase { "-2.5", -2, 0 }, LongCase { "-3.5", -4, 0 },
+        LongCase { "0.49", 0, 0 }, LongCase { "  42  ", 42, 0 }, LongCase { "+7", 7, 0 }, LongCase { ".5", 0, 0 },
+        LongCase { "1e3", 1000, 0 }, LongCase { "2147483647", 2147483647, 0 }, LongCase { "-2147483648", INT32_MIN, 0 },
+        LongCase { "-2147483648.5", INT32_MIN, 0 }, LongCase { "2147483647.5", 0, rt::errOverflow },
+        LongCase { "2147483648", 0, rt::errOverflow }, LongCase { "1e400", 0, rt::errOverflow },
+        LongCase { "abc", 0, rt::errTypeMismatch }, LongCase { "", 0, rt::errTypeMismatch },
+        LongCase { "12abc", 0, rt::errTypeMismatch }, LongCase { "1,000", 0, rt::errTypeMismatch },
+        LongCase { "inf", 0, rt::errTypeMismatch }, LongCase { "nan", 0, rt::errTypeMismatch }));
 
 struct BoolCase {
     const char* text;
@@ -67,7 +57,9 @@ struct BoolCase {
     bool mismatch;
 };
 
-class CBoolCases : public ::testing::TestWithParam<BoolCase> {};
+class CBoolCases : public ::testing::TestWithParam<BoolCase>
+{
+};
 
 TEST_P(CBoolCases, ConvertsOrRaises)
 {
@@ -82,20 +74,12 @@ TEST_P(CBoolCases, ConvertsOrRaises)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, CBoolCases, ::testing::Values(
-    BoolCase{"True", true, false},
-    BoolCase{"true", true, false},
-    BoolCase{"TRUE", true, false},
-    BoolCase{"False", false, false},
-    BoolCase{"fAlSe", false, false},
-    BoolCase{"1", true, false},
-    BoolCase{"0", false, false},
-    BoolCase{"-1", true, false},
-    BoolCase{"2.5", true, false},
-    BoolCase{"0.0", false, false},
-    BoolCase{"yes", false, true},
-    BoolCase{"", false, true},
-    BoolCase{"Truex", false, true}));
+INSTANTIATE_TEST_SUITE_P(Table, CBoolCases,
+    ::testing::Values(BoolCase { "True", true, false }, BoolCase { "true", true, false },
+        BoolCase { "TRUE", true, false }, BoolCase { "False", false, false }, BoolCase { "fAlSe", false, false },
+        BoolCase { "1", true, false }, BoolCase { "0", false, false }, BoolCase { "-1", true, false },
+        BoolCase { "2.5", true, false }, BoolCase { "0.0", false, false }, BoolCase { "yes", false, true },
+        BoolCase { "", false, true }, BoolCase { "Truex", false, true }));
 
 TEST(Conversions, BooleanAndNumberText)
 {

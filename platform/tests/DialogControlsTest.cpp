@@ -13,9 +13,11 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
-namespace {
+namespace
+{
 
-class Dialog : public ::testing::Test {
+class Dialog : public ::testing::Test
+{
 protected:
     void SetUp() override
     {
@@ -37,7 +39,7 @@ protected:
         cancel->SetTabIndex(3);
         cancel->Click = [this] { pressed.push_back("cancel"); };
     }
-    ui::Form form{QStringLiteral("dlg")};
+    ui::Form form { QStringLiteral("dlg") };
     ui::Frame* frame = nullptr;
     ui::TextBox* text = nullptr;
     ui::CommandButton *ok = nullptr, *cancel = nullptr;
@@ -53,7 +55,7 @@ TEST_F(Dialog, EnterPressesTheDefaultButtonAndEscTheCancelButton)
     QTest::keyClick(text->Edit(), Qt::Key_Return);
     QTest::keyClick(text->Edit(), Qt::Key_Enter);
     QTest::keyClick(text->Edit(), Qt::Key_Escape);
-    EXPECT_EQ(pressed, (std::vector<std::string>{"ok", "ok", "cancel"}));
+    EXPECT_EQ(pressed, (std::vector<std::string> { "ok", "ok", "cancel" }));
     QTest::keyClick(text->Edit(), Qt::Key_Tab);
     EXPECT_TRUE(ok->Widget()->hasFocus());
     QTest::keyClick(ok->Widget(), Qt::Key_Tab);
@@ -74,7 +76,8 @@ TEST_F(Dialog, AFixedDialogHasItsClientSizeNoMinMaxAndStandsCentredOnItsOwner)
         EXPECT_FALSE(flags & Qt::WindowMinimizeButtonHint);
         EXPECT_FALSE(flags & Qt::WindowMaximizeButtonHint);
         EXPECT_EQ(form.Window()->minimumSize(), form.Window()->maximumSize()) << "cannot be resized";
-        EXPECT_LE((form.Window()->frameGeometry().center() - owner.Window()->frameGeometry().center()).manhattanLength(), 2)
+        EXPECT_LE(
+            (form.Window()->frameGeometry().center() - owner.Window()->frameGeometry().center()).manhattanLength(), 2)
             << "centred, to the pixel";
         form.Unload();
     });
@@ -107,9 +110,9 @@ TEST(ImageControl, ReportsButtonShiftAndTheMouseInTwipsRelativeToItself)
         float x, y;
     };
     std::vector<Seen> seen;
-    image->MouseDown = [&](int b, int s, float x, float y) { seen.push_back({'d', b, s, x, y}); };
-    image->MouseMove = [&](int b, int s, float x, float y) { seen.push_back({'m', b, s, x, y}); };
-    image->MouseUp = [&](int b, int s, float x, float y) { seen.push_back({'u', b, s, x, y}); };
+    image->MouseDown = [&](int b, int s, float x, float y) { seen.push_back({ 'd', b, s, x, y }); };
+    image->MouseMove = [&](int b, int s, float x, float y) { seen.push_back({ 'm', b, s, x, y }); };
+    image->MouseUp = [&](int b, int s, float x, float y) { seen.push_back({ 'u', b, s, x, y }); };
     form.Move(0, 0, 6000, 5000);
     form.Load();
     form.Show();

@@ -3,7 +3,8 @@
 #include <gtest/gtest.h>
 #include <stdexcept>
 
-namespace {
+namespace
+{
 
 rt::ErrRecord Caught(const std::function<void()>& f)
 {

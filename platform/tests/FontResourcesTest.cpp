@@ -5,13 +5,14 @@
 
 #include <QDir>
 #include <QFile>
-#include <QFontDatabase>
 #include <QFileInfo>
+#include <QFontDatabase>
 #include <QWidget>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-namespace {
+namespace
+{
 
 QString Extra(const char* name)
 {
@@ -23,15 +24,18 @@ bool Enumerated(const QString& family)
     struct Look {
         QString family;
         bool found = false;
-    } look{family};
+    } look { family };
     QWidget w;
     const user::HWND h = user::RegisterWindow(&w, {});
     const gdi::HDC dc = gdi::GetDC(h);
-    gdi::EnumFontFamiliesA(dc, nullptr, [](const gdi::LOGFONTA* lf, const gdi::TEXTMETRICA*, gdi::DWORD, gdi::LPARAM l) {
-        auto* look = reinterpret_cast<Look*>(l);
-        look->found = look->found || QString::fromUtf8(lf->lfFaceName) == look->family;
-        return 1;
-    }, reinterpret_cast<gdi::LPARAM>(&look));
+    gdi::EnumFontFamiliesA(
+        dc, nullptr,
+        [](const gdi::LOGFONTA* lf, const gdi::TEXTMETRICA*, gdi::DWORD, gdi::LPARAM l) {
+            auto* look = reinterpret_cast<Look*>(l);
+            look->found = look->found || QString::fromUtf8(lf->lfFaceName) == look->family;
+            return 1;
+        },
+        reinterpret_cast<gdi::LPARAM>(&look));
     gdi::ReleaseDC(h, dc);
     user::UnregisterWindow(h);
     return look.found;
@@ -42,7 +46,8 @@ bool Everywhere(const QString& family)
     return Enumerated(family) && gdi::ScreenHasFamily(family) && QFontDatabase::families().contains(family);
 }
 
-class Resources : public ::testing::Test {
+class Resources : public ::testing::Test
+{
 protected:
     void SetUp() override
     {
@@ -109,8 +114,8 @@ TEST_F(Resources, FilesThatAreNoWholeFontAddNothing)
     badResource.write("GLYPHARY-FONT-RESOURCE 1\nrelative/font.ttf\n");
     badResource.close();
 
-    std::vector<QString> bad = {Extra("Truncated.ttf"), Extra("Empty.ttf"), pfm.fileName(), badResource.fileName(),
-                                dir + QStringLiteral("/missing.ttf"), dir, QString()};
+    std::vector<QString> bad = { Extra("Truncated.ttf"), Extra("Empty.ttf"), pfm.fileName(), badResource.fileName(),
+        dir + QStringLiteral("/missing.ttf"), dir, QString() };
     if (::geteuid() != 0)
         bad.push_back(unreadable.fileName()); // root reads it anyway
     for (const QString& path : bad) {

@@ -1,7 +1,7 @@
+#include "ui/Form.h"
 #include "TestSupport.h"
 #include "runtime/ErrObject.h"
 #include "runtime/Forms.h"
-#include "ui/Form.h"
 #include "ui/Menu.h"
 
 #include <QMenuBar>
@@ -10,15 +10,18 @@
 #include <gtest/gtest.h>
 #include <stdexcept>
 
-namespace {
+namespace
+{
 
-class RecordingForm : public ui::Form {
+class RecordingForm : public ui::Form
+{
 public:
     explicit RecordingForm(const QString& name, bool withMenu = true)
         : ui::Form(name)
     {
         if (withMenu)
-            AddMenu(QStringLiteral("mnuFile"), QStringLiteral("&File"))->AddItem(QStringLiteral("x"), QStringLiteral("E&xit"));
+            AddMenu(QStringLiteral("mnuFile"), QStringLiteral("&File"))
+                ->AddItem(QStringLiteral("x"), QStringLiteral("E&xit"));
     }
     int loads = 0, unloads = 0, resizes = 0;
     bool throwOnUnload = false, throwOnResize = false;

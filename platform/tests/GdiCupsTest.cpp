@@ -3,22 +3,25 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace
+{
 
 std::vector<gdi::FamilyReport> Enumerate(gdi::HDC dc)
 {
     std::vector<gdi::FamilyReport> out;
-    gdi::EnumFontFamiliesA(dc, nullptr, [](const gdi::LOGFONTA* lf, const gdi::TEXTMETRICA*, gdi::DWORD type,
-                                           gdi::LPARAM l) {
-        reinterpret_cast<std::vector<gdi::FamilyReport>*>(l)->push_back({QString::fromUtf8(lf->lfFaceName), type});
-        return 1;
-    }, reinterpret_cast<gdi::LPARAM>(&out));
+    gdi::EnumFontFamiliesA(
+        dc, nullptr,
+        [](const gdi::LOGFONTA* lf, const gdi::TEXTMETRICA*, gdi::DWORD type, gdi::LPARAM l) {
+            reinterpret_cast<std::vector<gdi::FamilyReport>*>(l)->push_back(
+                { QString::fromUtf8(lf->lfFaceName), type });
+            return 1;
+        },
+        reinterpret_cast<gdi::LPARAM>(&out));
     return out;
 }
 
-const std::vector<QString> ScalableScreen = {QStringLiteral("Glyphary Extraordinarily Long Family Name"),
-                                             QStringLiteral("Glyphary Sans"), QStringLiteral("Glyphary Sans Light"),
-                                             QStringLiteral("Glyphary Serif")};
+const std::vector<QString> ScalableScreen = { QStringLiteral("Glyphary Extraordinarily Long Family Name"),
+    QStringLiteral("Glyphary Sans"), QStringLiteral("Glyphary Sans Light"), QStringLiteral("Glyphary Serif") };
 
 std::vector<QString> SortedNames(const std::vector<gdi::FamilyReport>& f)
 {

@@ -1,12 +1,13 @@
-#include "GdiInternal.h"
 #include "gdi/Gdi.h"
+#include "GdiInternal.h"
 #include "runtime/ErrObject.h"
 
 #include <QWidget>
 #include <algorithm>
 #include <gtest/gtest.h>
 
-namespace {
+namespace
+{
 
 using gdi::FamilyReport;
 
@@ -18,7 +19,7 @@ struct Collected {
 int Collect(const gdi::LOGFONTA* lf, const gdi::TEXTMETRICA*, gdi::DWORD type, gdi::LPARAM lParam)
 {
     auto* c = reinterpret_cast<Collected*>(lParam);
-    c->families.push_back({QString::fromUtf8(lf->lfFaceName), type});
+    c->families.push_back({ QString::fromUtf8(lf->lfFaceName), type });
     return static_cast<int>(c->families.size()) == c->stopAfter ? 0 : 1;
 }
 
@@ -38,7 +39,8 @@ std::vector<std::pair<QString, gdi::DWORD>> Sorted(std::vector<FamilyReport> f)
     return out;
 }
 
-class Screen : public ::testing::Test {
+class Screen : public ::testing::Test
+{
 protected:
     void SetUp() override
     {
@@ -58,11 +60,11 @@ protected:
 };
 
 const std::vector<std::pair<QString, gdi::DWORD>> FixtureScreen = {
-    {QStringLiteral("Glyphary Extraordinarily Long Family Name"), gdi::TRUETYPE_FONTTYPE},
-    {QStringLiteral("Glyphary Fixed"), gdi::RASTER_FONTTYPE},
-    {QStringLiteral("Glyphary Sans"), gdi::TRUETYPE_FONTTYPE},
-    {QStringLiteral("Glyphary Sans Light"), gdi::TRUETYPE_FONTTYPE},
-    {QStringLiteral("Glyphary Serif"), gdi::TRUETYPE_FONTTYPE},
+    { QStringLiteral("Glyphary Extraordinarily Long Family Name"), gdi::TRUETYPE_FONTTYPE },
+    { QStringLiteral("Glyphary Fixed"), gdi::RASTER_FONTTYPE },
+    { QStringLiteral("Glyphary Sans"), gdi::TRUETYPE_FONTTYPE },
+    { QStringLiteral("Glyphary Sans Light"), gdi::TRUETYPE_FONTTYPE },
+    { QStringLiteral("Glyphary Serif"), gdi::TRUETYPE_FONTTYPE },
 };
 
 TEST_F(Screen, ReportsEachStyleLinkedFamilyOnceWithItsKind)
@@ -117,12 +119,13 @@ TEST(Printers, NoneWithoutACupsServerAndAnUnknownPrinterHasNoDeviceContext)
 TEST(Printers, TheSeamStandsInForCupsAndForADevicesFamilies)
 {
     gdi::DeviceSeam seam;
-    seam.printers = [] { return std::vector<QString>{QStringLiteral("Empty One"), QStringLiteral("Device Only")}; };
+    seam.printers = [] { return std::vector<QString> { QStringLiteral("Empty One"), QStringLiteral("Device Only") }; };
     seam.families = [](const QString& device) -> std::optional<std::vector<FamilyReport>> {
         if (device == QLatin1String("Empty One"))
-            return std::vector<FamilyReport>{};
+            return std::vector<FamilyReport> {};
         if (device == QLatin1String("Device Only"))
-            return std::vector<FamilyReport>{{QStringLiteral("Courier"), gdi::DEVICE_FONTTYPE | gdi::RASTER_FONTTYPE}};
+            return std::vector<FamilyReport> { { QStringLiteral("Courier"),
+                gdi::DEVICE_FONTTYPE | gdi::RASTER_FONTTYPE } };
         return std::nullopt;
     };
     gdi::SetDeviceSeam(&seam);
@@ -146,7 +149,8 @@ TEST(Ppd, ResidentFontsAreTheFontEntriesInOrder)
                            "*FontFoo: not a font entry\n"
                            "*Font Symbol: Special \"(001.007S)\" Special ROM\n";
     EXPECT_EQ(gdi::detail::ParsePpdFonts(ppd),
-              (std::vector<QString>{QStringLiteral("AvantGarde-Book"), QStringLiteral("Courier"), QStringLiteral("Symbol")}));
+        (std::vector<QString> {
+            QStringLiteral("AvantGarde-Book"), QStringLiteral("Courier"), QStringLiteral("Symbol") }));
     EXPECT_TRUE(gdi::detail::ParsePpdFonts("").empty());
 }
 

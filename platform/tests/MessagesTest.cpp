@@ -5,7 +5,8 @@
 #include <tuple>
 #include <vector>
 
-namespace {
+namespace
+{
 
 using namespace user;
 
@@ -21,8 +22,8 @@ TEST(Messages, ASentMessageReachesTheWindowAndItsResultComesBack)
     QWidget widget;
     std::vector<Received> got;
     const HWND h = RegisterWindow(&widget, [&](UINT m, WPARAM w, LPARAM l) {
-        got.push_back({'a', m, w, l});
-        return LRESULT{77};
+        got.push_back({ 'a', m, w, l });
+        return LRESULT { 77 };
     });
     EXPECT_TRUE(IsWindow(h));
     EXPECT_EQ(WidgetFromHandle(h), &widget);
@@ -59,8 +60,8 @@ TEST(Messages, ABroadcastReachesEveryTopLevelWindowInOrder)
     std::vector<Received> got;
     auto handler = [&](char who) {
         return [&got, who](UINT m, WPARAM w, LPARAM l) {
-            got.push_back({who, m, w, l});
-            return LRESULT{0};
+            got.push_back({ who, m, w, l });
+            return LRESULT { 0 };
         };
     };
     const HWND ha = RegisterWindow(&a, handler('a'));
@@ -68,9 +69,9 @@ TEST(Messages, ABroadcastReachesEveryTopLevelWindowInOrder)
     HWND hb = 0;
     // b leaves the table while it handles the broadcast; the broadcast goes on safely.
     hb = RegisterWindow(&b, [&](UINT m, WPARAM w, LPARAM l) {
-        got.push_back({'b', m, w, l});
+        got.push_back({ 'b', m, w, l });
         UnregisterWindow(hb);
-        return LRESULT{0};
+        return LRESULT { 0 };
     });
 
     EXPECT_EQ(SendMessage(HWND_BROADCAST, WM_FONTCHANGE, 0, 0), 1);

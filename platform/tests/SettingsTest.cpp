@@ -1,13 +1,14 @@
+#include "runtime/Settings.h"
 #include "TestSupport.h"
 #include "runtime/ErrObject.h"
-#include "runtime/Settings.h"
 
 #include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <gtest/gtest.h>
 
-namespace {
+namespace
+{
 
 using testing_support::FreshConfigHome;
 
@@ -36,19 +37,18 @@ TEST(Settings, AbsentKeyGivesTheDefaultAndAStoredEmptyStringIsAValue)
 {
     FreshConfigHome();
     EXPECT_EQ(rt::GetSetting(App, QStringLiteral("Settings"), QStringLiteral("CustomText"), QStringLiteral("dflt")),
-              QStringLiteral("dflt"));
+        QStringLiteral("dflt"));
     rt::SaveSetting(App, QStringLiteral("Settings"), QStringLiteral("CustomText"), QString());
     EXPECT_EQ(rt::GetSetting(App, QStringLiteral("Settings"), QStringLiteral("CustomText"), QStringLiteral("dflt")),
-              QString());
+        QString());
 }
 
 TEST(Settings, TextsComeBackAsWritten)
 {
     FreshConfigHome();
-    const QStringList values = {QStringLiteral("Your own custom text here, See option menu."),
-                                QStringLiteral("a <b>bold</b> \"quoted\" = value; with # and \\"),
-                                QStringLiteral("@at start"), QStringLiteral("  spaced  "),
-                                QStringLiteral("Ünïcödé ✓ 漢字"), QStringLiteral("line1\nline2")};
+    const QStringList values = { QStringLiteral("Your own custom text here, See option menu."),
+        QStringLiteral("a <b>bold</b> \"quoted\" = value; with # and \\"), QStringLiteral("@at start"),
+        QStringLiteral("  spaced  "), QStringLiteral("Ünïcödé ✓ 漢字"), QStringLiteral("line1\nline2") };
     for (int i = 0; i < values.size(); ++i)
         rt::SaveSetting(App, QStringLiteral("Settings"), QStringLiteral("K%1").arg(i), values[i]);
     for (int i = 0; i < values.size(); ++i)
@@ -65,7 +65,7 @@ TEST(Settings, LivesUnderTheConfigFolderOfTheMoment)
     EXPECT_TRUE(QFile::exists(home + QStringLiteral("/Glyphx/Glyphx.ini")));
     FreshConfigHome();
     EXPECT_EQ(rt::GetSetting(App, QStringLiteral("Settings"), QStringLiteral("MainLeft"), QStringLiteral("none")),
-              QStringLiteral("none"));
+        QStringLiteral("none"));
 }
 
 TEST(Settings, AWriteSurvivesTheProcessBeingKilledRightAfterIt)
@@ -73,7 +73,7 @@ TEST(Settings, AWriteSurvivesTheProcessBeingKilledRightAfterIt)
     const QString home = FreshConfigHome();
     QProcess child;
     child.setProgram(QStringLiteral(SETTINGS_WRITE_AND_DIE));
-    child.setArguments({QStringLiteral("SplitPos"), QStringLiteral("3210")});
+    child.setArguments({ QStringLiteral("SplitPos"), QStringLiteral("3210") });
     child.start();
     ASSERT_TRUE(child.waitForFinished(10000));
     EXPECT_EQ(child.exitStatus(), QProcess::CrashExit);
@@ -83,10 +83,10 @@ TEST(Settings, AWriteSurvivesTheProcessBeingKilledRightAfterIt)
 TEST(Settings, AFileOfGarbageReadsWithoutCrashingAndCanBeWrittenAgain)
 {
     FreshConfigHome();
-    WriteRaw(QByteArray("MainTop=77\n"                 // before any section header
+    WriteRaw(QByteArray("MainTop=77\n" // before any section header
                         "this line has no equals sign\n"
                         "\xff\xfe\xc3\x28=\xe2\x28\xa1\n" // invalid UTF-8 on both sides
-                        "[Settings\n"                    // an unclosed header
+                        "[Settings\n" // an unclosed header
                         "MainLeft=12\n"
                         "[Menu]\n"
                         "Bold=True\n"
@@ -103,7 +103,7 @@ TEST(Settings, AnUnquotedListWrittenByHandReadsAsText)
     FreshConfigHome();
     WriteRaw("[Settings]\nCustomText=one, two,three\n");
     EXPECT_EQ(rt::GetSetting(App, QStringLiteral("Settings"), QStringLiteral("CustomText")),
-              QStringLiteral("one, two, three"));
+        QStringLiteral("one, two, three"));
 }
 
 TEST(Settings, AFolderThatCannotBeMadeRaisesAFileAccessError)
@@ -115,7 +115,7 @@ TEST(Settings, AFolderThatCannotBeMadeRaisesAFileAccessError)
     qputenv("XDG_CONFIG_HOME", (home + QStringLiteral("/blocker/config")).toUtf8());
     EXPECT_EQ(SaveError(QStringLiteral("MainLeft"), QStringLiteral("1")), rt::errPathFileAccess);
     EXPECT_EQ(rt::GetSetting(App, QStringLiteral("Settings"), QStringLiteral("MainLeft"), QStringLiteral("d")),
-              QStringLiteral("d"));
+        QStringLiteral("d"));
 }
 
 TEST(Settings, AnUnwritableStoreFailsWithAFileAccessErrorAndKeepsTheOldValue)
@@ -130,7 +130,7 @@ TEST(Settings, AnUnwritableStoreFailsWithAFileAccessErrorAndKeepsTheOldValue)
     // The failed writes are not left behind in memory either.
     EXPECT_EQ(rt::GetSetting(App, QStringLiteral("Settings"), QStringLiteral("MainLeft")), QStringLiteral("1111"));
     EXPECT_EQ(rt::GetSetting(App, QStringLiteral("Settings"), QStringLiteral("NewKey"), QStringLiteral("absent")),
-              QStringLiteral("absent"));
+        QStringLiteral("absent"));
 }
 
 } // namespace

@@ -10,8 +10,8 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: settings_write_and_die KEY VALUE\n");
         return 2;
     }
-    rt::SaveSetting(QStringLiteral("Glyphx"), QStringLiteral("Settings"), QString::fromUtf8(argv[1]),
-                    QString::fromUtf8(argv[2]));
+    rt::SaveSetting(
+        QStringLiteral("Glyphx"), QStringLiteral("Settings"), QString::fromUtf8(argv[1]), QString::fromUtf8(argv[2]));
     std::raise(SIGKILL);
     return 0;
 }

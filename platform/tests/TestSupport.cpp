@@ -1,5 +1,7 @@
 #include "TestSupport.h"
 
+#include "runtime/ErrObject.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -9,14 +11,21 @@
 #include <QThread>
 #include <unistd.h>
 
-namespace testing_support {
+namespace testing_support
+{
 
-ScriptedMsgBox::ScriptedMsgBox() { rt::SetMsgBoxPresenter(this); }
-ScriptedMsgBox::~ScriptedMsgBox() { rt::SetMsgBoxPresenter(nullptr); }
+ScriptedMsgBox::ScriptedMsgBox()
+{
+    rt::SetMsgBoxPresenter(this);
+}
+ScriptedMsgBox::~ScriptedMsgBox()
+{
+    rt::SetMsgBoxPresenter(nullptr);
+}
 
 std::int32_t ScriptedMsgBox::Present(const QString& prompt, std::int32_t style, const QString& title)
 {
-    shown.push_back({prompt, style, title});
+    shown.push_back({ prompt, style, title });
     return rt::vbOK;
 }
 
@@ -27,16 +36,26 @@ Unwritable::Unwritable(const QString& file)
     QFile::setPermissions(m_file, QFileDevice::ReadOwner);
     QFile::setPermissions(m_folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
     if (::geteuid() == 0)
-        m_immutable = QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("+i"), m_file, m_folder}) == 0;
+        m_immutable = QProcess::execute(QStringLiteral("chattr"), { QStringLiteral("+i"), m_file, m_folder }) == 0;
     m_active = ::geteuid() != 0 || m_immutable;
 }
 
 Unwritable::~Unwritable()
 {
     if (m_immutable)
-        QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("-i"), m_file, m_folder});
+        QProcess::execute(QStringLiteral("chattr"), { QStringLiteral("-i"), m_file, m_folder });
     QFile::setPermissions(m_folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     QFile::setPermissions(m_file, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+}
+
+std::int32_t ErrorOf(const std::function<void()>& f)
+{
+    try {
+        f();
+    } catch (const rt::RuntimeError& e) {
+        return e.Number();
+    }
+    return 0;
 }
 
 QString TestRoot()

@@ -4,9 +4,11 @@
 
 #include <QString>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
-namespace testing_support {
+namespace testing_support
+{
 
 struct ShownBox {
     QString prompt;
@@ -15,7 +17,8 @@ struct ShownBox {
 };
 
 // Records every box instead of showing it, and answers OK. Installed for its lifetime.
-class ScriptedMsgBox final : public rt::MsgBoxPresenter {
+class ScriptedMsgBox final : public rt::MsgBoxPresenter
+{
 public:
     ScriptedMsgBox();
     ~ScriptedMsgBox() override;
@@ -25,7 +28,8 @@ public:
 
 // Makes a file and its folder unwritable for as long as it lives, for root too where chattr can
 // (root ignores permissions). Active() tells whether it worked.
-class Unwritable {
+class Unwritable
+{
 public:
     explicit Unwritable(const QString& file);
     ~Unwritable();
@@ -38,6 +42,9 @@ private:
     bool m_immutable = false;
     bool m_active = false;
 };
+
+// The number of the runtime error that f raises, or 0 when it raises none.
+std::int32_t ErrorOf(const std::function<void()>& f);
 
 // Points XDG_CONFIG_HOME at a new empty folder and returns it.
 QString FreshConfigHome();

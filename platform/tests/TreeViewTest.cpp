@@ -1,31 +1,25 @@
+#include "ui/TreeView.h"
 #include "TestSupport.h"
 #include "runtime/ErrObject.h"
 #include "ui/Form.h"
 #include "ui/ImageList.h"
-#include "ui/TreeView.h"
 
 #include <QPixmap>
 #include <QTest>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
-namespace {
-
-std::int32_t ErrorOf(const std::function<void()>& f)
+namespace
 {
-    try {
-        f();
-    } catch (const rt::RuntimeError& e) {
-        return e.Number();
-    }
-    return 0;
-}
 
-class Tree : public ::testing::Test {
+using testing_support::ErrorOf;
+
+class Tree : public ::testing::Test
+{
 protected:
     void SetUp() override
     {
-        for (const char* key : {"Screen", "Printer", "Raster", "TrueType", "Vector"}) {
+        for (const char* key : { "Screen", "Printer", "Raster", "TrueType", "Vector" }) {
             QPixmap p(16, 16);
             p.fill(Qt::blue);
             images.Add(QString::fromUtf8(key), QIcon(p));
@@ -47,16 +41,24 @@ protected:
     void Build()
     {
         tree->AddNode(QStringLiteral("Screen Fonts"), QStringLiteral("Screen Fonts"), 1).Tag = QStringLiteral("C");
-        tree->AddNode(QStringLiteral("Screen Fonts"), ui::tvwChild, QStringLiteral("Screen FontsArial"), QStringLiteral("Arial"), 4).Tag = QStringLiteral("F");
-        tree->AddNode(QStringLiteral("Screen Fonts"), ui::tvwChild, QStringLiteral("Screen FontsFixed"), QStringLiteral("Fixed"), 3).Tag = QStringLiteral("F");
+        tree->AddNode(QStringLiteral("Screen Fonts"), ui::tvwChild, QStringLiteral("Screen FontsArial"),
+                QStringLiteral("Arial"), 4)
+            .Tag
+            = QStringLiteral("F");
+        tree->AddNode(QStringLiteral("Screen Fonts"), ui::tvwChild, QStringLiteral("Screen FontsFixed"),
+                QStringLiteral("Fixed"), 3)
+            .Tag
+            = QStringLiteral("F");
         tree->AddNode(QStringLiteral("Laser"), QStringLiteral("Laser"), 2).Tag = QStringLiteral("C");
-        tree->AddNode(QStringLiteral("Laser"), ui::tvwChild, QStringLiteral("LaserArial"), QStringLiteral("Arial"), 4).Tag = QStringLiteral("F");
+        tree->AddNode(QStringLiteral("Laser"), ui::tvwChild, QStringLiteral("LaserArial"), QStringLiteral("Arial"), 4)
+            .Tag
+            = QStringLiteral("F");
     }
 
     QPoint Centre(ui::Node& n) { return tree->Tree()->visualItemRect(n.Item()).center(); }
 
-    ui::Form form{QStringLiteral("f")};
-    ui::ImageList images{QStringLiteral("imgTree"), QSize(16, 16)};
+    ui::Form form { QStringLiteral("f") };
+    ui::ImageList images { QStringLiteral("imgTree"), QSize(16, 16) };
     ui::TreeView* tree = nullptr;
     std::vector<std::int32_t> clicks, collapses;
     std::int32_t selectedAtCollapse = 0;
@@ -88,13 +90,19 @@ TEST_F(Tree, NodesKeepKeysTextsImagesTagsAndTheOrderTheyWereAddedIn)
 TEST_F(Tree, KeysAreUniqueAcrossTheWholeTreeAndBadAddsLeaveNothingBehind)
 {
     Build();
-    EXPECT_EQ(ErrorOf([&] { tree->AddNode(QStringLiteral("Screen Fonts"), QStringLiteral("again"), 2); }), rt::errKeyNotUnique);
+    EXPECT_EQ(ErrorOf([&] { tree->AddNode(QStringLiteral("Screen Fonts"), QStringLiteral("again"), 2); }),
+        rt::errKeyNotUnique);
     EXPECT_EQ(ErrorOf([&] {
-                  tree->AddNode(QStringLiteral("Laser"), ui::tvwChild, QStringLiteral("Screen FontsArial"), QStringLiteral("x"), 4);
-              }), rt::errKeyNotUnique);
-    EXPECT_EQ(ErrorOf([&] { tree->AddNode(QStringLiteral("Nowhere"), ui::tvwChild, QStringLiteral("k"), QStringLiteral("x"), 4); }),
-              rt::errElementNotFound);
-    EXPECT_EQ(ErrorOf([&] { tree->AddNode(QStringLiteral("bad image"), QStringLiteral("x"), 6); }), rt::errElementNotFound);
+        tree->AddNode(
+            QStringLiteral("Laser"), ui::tvwChild, QStringLiteral("Screen FontsArial"), QStringLiteral("x"), 4);
+    }),
+        rt::errKeyNotUnique);
+    EXPECT_EQ(ErrorOf([&] {
+        tree->AddNode(QStringLiteral("Nowhere"), ui::tvwChild, QStringLiteral("k"), QStringLiteral("x"), 4);
+    }),
+        rt::errElementNotFound);
+    EXPECT_EQ(
+        ErrorOf([&] { tree->AddNode(QStringLiteral("bad image"), QStringLiteral("x"), 6); }), rt::errElementNotFound);
     EXPECT_EQ(tree->NodeCount(), 5);
     EXPECT_FALSE(tree->HasKey(QStringLiteral("bad image")));
     EXPECT_EQ(tree->Tree()->topLevelItemCount(), 2);
@@ -121,16 +129,16 @@ TEST_F(Tree, NodeClickFollowsTheUsersClicksAndKeysButNotTheCode)
 
     ui::Node& laser = tree->Nodes(QStringLiteral("Laser"));
     QTest::mouseClick(tree->Tree()->viewport(), Qt::LeftButton, {}, Centre(laser));
-    EXPECT_EQ(clicks, std::vector<std::int32_t>{4});
+    EXPECT_EQ(clicks, std::vector<std::int32_t> { 4 });
     EXPECT_EQ(tree->SelectedItem().Index(), 4);
     QTest::mouseClick(tree->Tree()->viewport(), Qt::LeftButton, {}, Centre(laser));
-    EXPECT_EQ(clicks, (std::vector<std::int32_t>{4, 4})) << "a click on the selected node counts too";
+    EXPECT_EQ(clicks, (std::vector<std::int32_t> { 4, 4 })) << "a click on the selected node counts too";
 
     tree->Tree()->setFocus();
     QTest::keyClick(tree->Tree(), Qt::Key_Up);
-    EXPECT_EQ(clicks, (std::vector<std::int32_t>{4, 4, 1}));
+    EXPECT_EQ(clicks, (std::vector<std::int32_t> { 4, 4, 1 }));
     QTest::mouseClick(tree->Tree()->viewport(), Qt::LeftButton, {}, Centre(tree->Nodes(1)));
-    EXPECT_EQ(clicks, (std::vector<std::int32_t>{4, 4, 1, 1}));
+    EXPECT_EQ(clicks, (std::vector<std::int32_t> { 4, 4, 1, 1 }));
 }
 
 TEST_F(Tree, CollapsingABranchWithTheSelectionInsideMovesItUpFirst)
@@ -141,14 +149,14 @@ TEST_F(Tree, CollapsingABranchWithTheSelectionInsideMovesItUpFirst)
     screen.SetExpanded(true);
     tree->SetSelectedItem(tree->Nodes(QStringLiteral("Screen FontsFixed")));
     screen.SetExpanded(false);
-    EXPECT_EQ(collapses, std::vector<std::int32_t>{1});
+    EXPECT_EQ(collapses, std::vector<std::int32_t> { 1 });
     EXPECT_EQ(selectedAtCollapse, 1);
 
     // With the selection elsewhere it stays where it is.
     tree->Nodes(4).SetExpanded(true);
     tree->SetSelectedItem(tree->Nodes(3));
     tree->Nodes(4).SetExpanded(false);
-    EXPECT_EQ(collapses, (std::vector<std::int32_t>{1, 4}));
+    EXPECT_EQ(collapses, (std::vector<std::int32_t> { 1, 4 }));
     EXPECT_EQ(selectedAtCollapse, 3);
 }
 

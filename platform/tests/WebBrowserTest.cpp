@@ -1,7 +1,7 @@
+#include "ui/WebBrowser.h"
 #include "TestSupport.h"
 #include "runtime/ErrObject.h"
 #include "ui/Form.h"
-#include "ui/WebBrowser.h"
 
 #include <QApplication>
 #include <QDropEvent>
@@ -15,9 +15,11 @@
 #include <gtest/gtest.h>
 #include <memory>
 
-namespace {
+namespace
+{
 
-class Browser : public ::testing::Test {
+class Browser : public ::testing::Test
+{
 protected:
     void SetUp() override
     {
@@ -43,8 +45,8 @@ protected:
 
 TEST_F(Browser, TakesTheSixOptionsByDispatchIdAndRefusesOthers)
 {
-    const std::int32_t ids[] = {ui::DISPID_ADDRESSBAR, ui::DISPID_MENUBAR, ui::DISPID_REGISTERASBROWSER,
-                                ui::DISPID_REGISTERASDROPTARGET, ui::DISPID_SILENT, ui::DISPID_STATUSBAR};
+    const std::int32_t ids[] = { ui::DISPID_ADDRESSBAR, ui::DISPID_MENUBAR, ui::DISPID_REGISTERASBROWSER,
+        ui::DISPID_REGISTERASDROPTARGET, ui::DISPID_SILENT, ui::DISPID_STATUSBAR };
     EXPECT_EQ(ids[0], 555);
     EXPECT_EQ(ids[1], 406);
     EXPECT_EQ(ids[2], 552);
@@ -68,9 +70,10 @@ TEST_F(Browser, TakesTheSixOptionsByDispatchIdAndRefusesOthers)
 TEST_F(Browser, PageScriptsNeverRun)
 {
     EXPECT_FALSE(web->View()->page()->settings()->testAttribute(QWebEngineSettings::JavascriptEnabled));
-    ASSERT_TRUE(Load(QStringLiteral("<html><head><title>static</title></head><body>"
-                                    "<script>document.title = 'script ran';</script>"
-                                    "<img src='missing.png' onerror=\"document.title = 'handler ran'\"></body></html>")));
+    ASSERT_TRUE(
+        Load(QStringLiteral("<html><head><title>static</title></head><body>"
+                            "<script>document.title = 'script ran';</script>"
+                            "<img src='missing.png' onerror=\"document.title = 'handler ran'\"></body></html>")));
     testing_support::Pump(200);
     EXPECT_EQ(web->View()->title(), QStringLiteral("static"));
 }
@@ -80,7 +83,7 @@ TEST_F(Browser, RefusesDropsWhenNotADropTarget)
     web->SetProperty(ui::DISPID_REGISTERASDROPTARGET, false);
     ASSERT_TRUE(Load(QStringLiteral("<p>drop here</p>")));
     QMimeData data;
-    data.setUrls({QUrl(QStringLiteral("file:///etc/hostname"))});
+    data.setUrls({ QUrl(QStringLiteral("file:///etc/hostname")) });
     QWidget* target = web->View()->focusProxy() ? web->View()->focusProxy() : web->View();
     QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(target, &enter);
@@ -120,10 +123,10 @@ TEST_F(Browser, MarkupWrittenIntoTheBodyRunsNoScript)
     web->Navigate2(QStringLiteral("about:blank"), ui::navNoHistory);
     QSignalSpy done(web->View(), &QWebEngineView::loadFinished);
     ASSERT_TRUE(done.wait(20000));
-    web->Document().Body().SetInnerHTML(
-        QStringLiteral("<p id=\"t\">kept</p><img src=\"nowhere.png\" onerror=\"document.getElementById('t').textContent='ran'\">"
-                       "<svg onload=\"document.getElementById('t').textContent='ran'\"></svg>"
-                       "<script>document.getElementById('t').textContent='ran'</script>"));
+    web->Document().Body().SetInnerHTML(QStringLiteral(
+        "<p id=\"t\">kept</p><img src=\"nowhere.png\" onerror=\"document.getElementById('t').textContent='ran'\">"
+        "<svg onload=\"document.getElementById('t').textContent='ran'\"></svg>"
+        "<script>document.getElementById('t').textContent='ran'</script>"));
     testing_support::Pump(300);
     EXPECT_TRUE(web->Document().Body().InnerHTML().startsWith(QStringLiteral("<p id=\"t\">kept</p>")));
 }
@@ -135,9 +138,9 @@ TEST_F(Browser, BlocksOffScreenAreLaidOutWhenScrolledTo)
     ASSERT_TRUE(done.wait(20000));
     web->Document().Body().SetInnerHTML(QStringLiteral("<p>one</p><p>two</p>"));
     auto visibility = std::make_shared<QString>();
-    web->View()->page()->runJavaScript(QStringLiteral("getComputedStyle(document.body.lastElementChild).contentVisibility"),
-                                       QWebEngineScript::ApplicationWorld,
-                                       [visibility](const QVariant& v) { *visibility = v.toString(); });
+    web->View()->page()->runJavaScript(
+        QStringLiteral("getComputedStyle(document.body.lastElementChild).contentVisibility"),
+        QWebEngineScript::ApplicationWorld, [visibility](const QVariant& v) { *visibility = v.toString(); });
     for (int i = 0; i < 200 && visibility->isEmpty(); ++i)
         testing_support::Pump(10);
     EXPECT_EQ(*visibility, QStringLiteral("auto"));
