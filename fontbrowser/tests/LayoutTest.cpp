@@ -54,10 +54,12 @@ TEST_P(Layout, PlacesTreeSplitterAndPreviewBetweenTheBars)
     EXPECT_EQ(Of(*f->webDisplay), (Rect { c.position + 45, top, f->ScaleWidth() - c.position - 45, height }));
     EXPECT_EQ(f->webDisplay->Left() + f->webDisplay->Width(), f->ScaleWidth())
         << "the preview ends at the client's edge";
-    if (c.toolbar)
+    if (c.toolbar) {
         EXPECT_EQ(f->cbTools->Top(), 0);
-    if (c.statusBar)
+    }
+    if (c.statusBar) {
         EXPECT_EQ(f->sbStatus->Top() + f->sbStatus->Height(), f->ScaleHeight());
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, Layout,
