@@ -36,10 +36,13 @@ install_packages() {
   as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"
 }
 
+# build [TARGET...]: one configuration for both commands (warnings as errors, as in CI), so that
+# switching between them rebuilds nothing.
 build() {
-  local werror="${1:-OFF}"
   step "Configuring ($BUILD)"
-  cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGLYPHARY_WERROR="$werror" >/dev/null
+  cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGLYPHARY_WERROR=ON >/dev/null
   step "Building (progress as [done/total])"
-  cmake --build "$BUILD" -- -j"$(nproc)"
+  local targets=()
+  for t in "$@"; do targets+=(--target "$t"); done
+  cmake --build "$BUILD" "${targets[@]}" -- -j"$(nproc)"
 }
