@@ -18,16 +18,16 @@ std::vector<gdi::FamilyReport> Synthetic(int count)
 {
     // Names in no order, with shared prefixes, case variants and spaces, as real lists have.
     QRandomGenerator random(20261218);
-    static const char* const stems[] = {"Noto Sans", "Noto Serif", "DejaVu", "Liberation", "URW", "Terminus", "Droid",
-                                        "noto sans", "Source Code", "Fira"};
+    static const char* const stems[] = { "Noto Sans", "Noto Serif", "DejaVu", "Liberation", "URW", "Terminus", "Droid",
+        "noto sans", "Source Code", "Fira" };
     std::vector<gdi::FamilyReport> families;
     families.reserve(static_cast<std::size_t>(count));
     for (int i = 0; i < count; ++i)
-        families.push_back({QStringLiteral("%1 %2 %3")
-                                .arg(QString::fromLatin1(stems[random.bounded(10)]))
-                                .arg(random.bounded(100000))
-                                .arg(i),
-                            gdi::TRUETYPE_FONTTYPE});
+        families.push_back({ QStringLiteral("%1 %2 %3")
+                                 .arg(QString::fromLatin1(stems[random.bounded(10)]))
+                                 .arg(random.bounded(100000))
+                                 .arg(i),
+            gdi::TRUETYPE_FONTTYPE });
     return families;
 }
 

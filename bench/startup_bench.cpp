@@ -21,8 +21,8 @@
 #include <QWebEngineView>
 
 #include <cstdio>
-#include <memory>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <time.h>
 #include <unistd.h>
@@ -41,7 +41,7 @@ double SinceProcessStart()
         rest >> field;
     unsigned long long start = 0;
     rest >> start;
-    timespec now{};
+    timespec now {};
     clock_gettime(CLOCK_BOOTTIME, &now);
     const double ticks = static_cast<double>(sysconf(_SC_CLK_TCK));
     return (now.tv_sec + now.tv_nsec / 1e9 - start / ticks) * 1000.0;
@@ -58,13 +58,14 @@ int LaidOutParagraphs(QWebEnginePage* page)
     auto answer = std::make_shared<Answer>();
     QEventLoop loop;
     answer->loop = &loop;
-    page->runJavaScript(QStringLiteral("document.body && document.body.scrollHeight >= 0 ? document.body.children.length : -1"),
-                        QWebEngineScript::ApplicationWorld, [answer](const QVariant& v) {
-                            answer->paragraphs = v.toInt();
-                            answer->done = true;
-                            if (answer->loop)
-                                answer->loop->quit();
-                        });
+    page->runJavaScript(
+        QStringLiteral("document.body && document.body.scrollHeight >= 0 ? document.body.children.length : -1"),
+        QWebEngineScript::ApplicationWorld, [answer](const QVariant& v) {
+            answer->paragraphs = v.toInt();
+            answer->done = true;
+            if (answer->loop)
+                answer->loop->quit();
+        });
     QTimer::singleShot(60000, &loop, &QEventLoop::quit);
     if (!answer->done)
         loop.exec();
@@ -143,7 +144,8 @@ int main(int argc, char** argv)
             return 3;
     }
 
-    std::printf("faces=%d shown=%.0f painted=%.0f laid-out=%.0f click=%.0f\n", faces, shown, painted, laidOut, clickShown);
+    std::printf(
+        "faces=%d shown=%.0f painted=%.0f laid-out=%.0f click=%.0f\n", faces, shown, painted, laidOut, clickShown);
     f->Unload();
     modMain::ReleaseMainForm();
     return 0;

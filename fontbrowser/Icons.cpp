@@ -4,11 +4,9 @@
 #include <QPainter>
 #include <QPixmap>
 
-namespace Icons
-{
+namespace Icons {
 
-namespace
-{
+namespace {
 
 QPixmap Blank()
 {

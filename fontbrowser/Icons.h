@@ -3,8 +3,7 @@
 #include <QIcon>
 #include <QString>
 
-namespace Icons
-{
+namespace Icons {
 
 QIcon Window();
 // "Screen", "Printer", "Raster", "TrueType" or "Vector".

@@ -15,8 +15,7 @@ struct FilenameRules {
     static const FilenameRules& Classic();
 };
 
-class clsFilename
-{
+class clsFilename {
 public:
     explicit clsFilename(const FilenameRules& rules = FilenameRules::Platform())
         : m_rules(rules)

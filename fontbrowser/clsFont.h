@@ -9,8 +9,7 @@ enum FontTypeCode : std::int32_t {
     ftOther = 4,
 };
 
-class clsFont
-{
+class clsFont {
 public:
     QString FaceName;
     std::int32_t FontType = 0;

@@ -2,8 +2,7 @@
 
 #include "runtime/Settings.h"
 
-namespace
-{
+namespace {
 const QString DefaultCustomText = QStringLiteral("Your own custom text here, See option menu.");
 }
 

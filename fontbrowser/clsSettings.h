@@ -6,8 +6,7 @@
 // The application name the program's settings are stored under.
 inline const QString SettingsAppName = QStringLiteral("Glyphx");
 
-class clsSettings
-{
+class clsSettings {
 public:
     QString CustomText() const;
     void SetCustomText(const QString& strCustomText);

@@ -10,8 +10,7 @@
 #include <memory>
 #include <vector>
 
-class colFonts
-{
+class colFonts {
 public:
     using Record = std::shared_ptr<clsFont>;
 

@@ -7,8 +7,7 @@
 
 #include <array>
 
-class frmAbout : public ui::Form
-{
+class frmAbout : public ui::Form {
 public:
     frmAbout();
 

@@ -6,8 +6,7 @@
 #include "runtime/Conversions.h"
 #include "runtime/Settings.h"
 
-namespace
-{
+namespace {
 
 const QString Section = QStringLiteral("Settings");
 

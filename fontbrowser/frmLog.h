@@ -6,8 +6,7 @@
 #include "ui/StatusBar.h"
 #include "ui/WebBrowser.h"
 
-class frmLog : public ui::Form
-{
+class frmLog : public ui::Form {
 public:
     frmLog();
 

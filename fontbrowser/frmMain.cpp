@@ -12,8 +12,7 @@
 #include <QColor>
 #include <array>
 
-namespace
-{
+namespace {
 
 const QString SectionSettings = QStringLiteral("Settings");
 const QString SectionMenu = QStringLiteral("Menu");

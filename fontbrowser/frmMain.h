@@ -16,8 +16,7 @@
 #include "ui/TreeView.h"
 #include "ui/WebBrowser.h"
 
-class frmMain : public ui::Form
-{
+class frmMain : public ui::Form {
 public:
     frmMain();
 

@@ -5,8 +5,7 @@
 #include "modMain.h"
 #include "modShell.h"
 
-namespace
-{
+namespace {
 // The online help: our own site's help page.
 const QString HelpAddress = QStringLiteral("http://orvane.example/glyphary/help");
 } // namespace

@@ -16,8 +16,7 @@
 
 #include <unistd.h>
 
-namespace
-{
+namespace {
 
 // The program's own folder holds the temporary resource; where the user may not write there (an
 // installed program), the user's private runtime folder does instead.

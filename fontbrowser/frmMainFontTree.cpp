@@ -5,8 +5,7 @@
 #include "modMain.h"
 #include "runtime/ErrObject.h"
 
-namespace
-{
+namespace {
 
 const QString ScreenKey = QStringLiteral("Screen Fonts");
 const QString DeviceTag = QStringLiteral("C");
@@ -15,8 +14,7 @@ const QString FontTag = QStringLiteral("F");
 enum DeviceType : std::int32_t { dtScreen = 1, dtPrinter = 2 };
 
 // The main window's device context, released when done.
-class WindowDC
-{
+class WindowDC {
 public:
     explicit WindowDC(user::HWND hWnd)
         : m_hWnd(hWnd)

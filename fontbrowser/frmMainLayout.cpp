@@ -6,8 +6,7 @@
 #include "runtime/Conversions.h"
 #include "runtime/ErrObject.h"
 
-namespace
-{
+namespace {
 
 constexpr std::int32_t MinSplit = 1500; // smallest position, and least room kept right of it
 constexpr double SplitterWidth = 45;
@@ -45,8 +44,7 @@ void frmMain::Form_Resize()
     }
 }
 
-namespace
-{
+namespace {
 void ReportSplitterError(const char* procedure)
 {
     modMain::ReportCurrentError(QStringLiteral("frmMain:") + QString::fromLatin1(procedure),

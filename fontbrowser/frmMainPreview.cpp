@@ -7,8 +7,7 @@
 #include "modMain.h"
 #include "runtime/ErrObject.h"
 
-namespace
-{
+namespace {
 
 const QString DeviceTag = QStringLiteral("C");
 const QString HeadingOpen = QStringLiteral("<p><font face=\"Arial\" size=\"2\"><u>");

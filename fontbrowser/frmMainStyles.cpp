@@ -5,8 +5,7 @@
 #include "runtime/Conversions.h"
 #include "runtime/ErrObject.h"
 
-namespace
-{
+namespace {
 const QString ErrorMessage = QStringLiteral("Critical error refreshing the display.");
 }
 

@@ -5,8 +5,7 @@
 #include "ui/Frame.h"
 #include "ui/TextBox.h"
 
-class frmOptions : public ui::Form
-{
+class frmOptions : public ui::Form {
 public:
     frmOptions();
 

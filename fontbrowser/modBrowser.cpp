@@ -5,8 +5,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 
-namespace
-{
+namespace {
 constexpr int BlankPageTimeoutMs = 5000;
 }
 

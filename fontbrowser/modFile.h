@@ -14,8 +14,7 @@ void DeleteFile(const QString& strPath);
 // past the largest 32-bit value raises error 6 (overflow).
 QString UniqueFilename(const QString& strPath, const FilenameRules& rules = FilenameRules::Platform());
 
-namespace detail
-{
+namespace detail {
 // UniqueFilename over any existence test, counting from start: what the counter does near its end.
 QString UniqueFilename(const QString& strPath, const FilenameRules& rules,
     const std::function<bool(const QString&)>& exists, std::int32_t start);

@@ -1,7 +1,6 @@
 #pragma once
 // Window helpers.
-namespace rt
-{
+namespace rt {
 class LoadedWindow;
 }
 

@@ -6,11 +6,9 @@
 
 #include <memory>
 
-namespace modMain
-{
+namespace modMain {
 
-namespace
-{
+namespace {
 const QString CrLf = QStringLiteral("\r\n");
 std::unique_ptr<frmMain> g_mainForm;
 } // namespace

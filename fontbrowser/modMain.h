@@ -5,8 +5,7 @@
 
 class frmMain;
 
-namespace modMain
-{
+namespace modMain {
 
 // The caption of every message box of the program.
 inline const QString ProductTitle = QStringLiteral("Orvane Glyphary");

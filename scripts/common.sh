@@ -6,7 +6,7 @@ BUILD="${GLYPHARY_BUILD_DIR:-$ROOT/build}"
 
 # What building, running and testing need on Debian 12.
 PACKAGES=(
-  g++ cmake ninja-build pkg-config
+  g++ cmake ninja-build pkg-config git clang-format
   qt6-base-dev qt6-webengine-dev libqt6webenginecore6-bin libgl-dev
   libfontconfig-dev libfreetype-dev libcups2-dev
   libgtest-dev libgmock-dev libbenchmark-dev python3-fonttools

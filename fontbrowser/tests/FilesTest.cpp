@@ -7,8 +7,7 @@
 #include <QFile>
 #include <gtest/gtest.h>
 
-namespace
-{
+namespace {
 
 struct NameCase {
     const char* input;
@@ -34,9 +33,7 @@ void Check(const FilenameRules& rules, const NameCase& c)
     EXPECT_EQ(f.FullFilename(), QString::fromUtf8(c.fullFilename)) << c.input;
 }
 
-class ClassicNames : public ::testing::TestWithParam<NameCase>
-{
-};
+class ClassicNames : public ::testing::TestWithParam<NameCase> { };
 TEST_P(ClassicNames, ParseAndJoin)
 {
     Check(FilenameRules::Classic(), GetParam());
@@ -62,9 +59,7 @@ INSTANTIATE_TEST_SUITE_P(Table, ClassicNames,
         NameCase { "", "", "", "", "", R"(\\.)", R"(\)", "." },
         NameCase { R"(D:\a:b\c.d)", "D:", R"(a:b)", "c", "d", R"(D:\a:b\c.d)", R"(D:\a:b)", "c.d" }));
 
-class PlatformNames : public ::testing::TestWithParam<NameCase>
-{
-};
+class PlatformNames : public ::testing::TestWithParam<NameCase> { };
 TEST_P(PlatformNames, ParseAndJoin)
 {
     Check(FilenameRules::Platform(), GetParam());
@@ -90,8 +85,7 @@ INSTANTIATE_TEST_SUITE_P(Table, PlatformNames,
         NameCase { "/dir/", "", "dir", "", "", "/dir/.", "/dir", "." },
         NameCase { "", "", "", "", "", "//.", "/", "." }));
 
-class Files : public ::testing::Test
-{
+class Files : public ::testing::Test {
 protected:
     void SetUp() override
     {

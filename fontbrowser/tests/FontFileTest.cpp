@@ -16,8 +16,7 @@
 
 #include <memory>
 
-namespace
-{
+namespace {
 
 QString Extra(const char* name)
 {
@@ -30,8 +29,7 @@ QStringList Resources()
 }
 
 // Answers the open-file dialog as the user would, and records what it was asked.
-class ScriptedFileDialog final : public ui::FileDialogPresenter
-{
+class ScriptedFileDialog final : public ui::FileDialogPresenter {
 public:
     ScriptedFileDialog() { ui::SetFileDialogPresenter(this); }
     ~ScriptedFileDialog() override { ui::SetFileDialogPresenter(nullptr); }
@@ -76,8 +74,7 @@ struct Preview {
     bool familyWhileOpen = false;
 };
 
-class FontFile : public MainWindowTest
-{
+class FontFile : public MainWindowTest {
 protected:
     void SetUp() override
     {

@@ -4,8 +4,7 @@
 #include <QTreeWidget>
 #include <map>
 
-namespace
-{
+namespace {
 
 struct Row {
     QString key, text;
@@ -35,8 +34,7 @@ const std::vector<std::pair<QString, std::int32_t>> ScreenFaces = {
     { QStringLiteral("Glyphary Serif"), 4 },
 };
 
-class FontTree : public MainWindowTest
-{
+class FontTree : public MainWindowTest {
 protected:
     void TearDown() override
     {
@@ -147,9 +145,7 @@ struct BuildFailure {
     bool hasFamilies;
 };
 
-class TreeBuildFailure : public FontTree, public ::testing::WithParamInterface<BuildFailure>
-{
-};
+class TreeBuildFailure : public FontTree, public ::testing::WithParamInterface<BuildFailure> { };
 
 TEST_P(TreeBuildFailure, StopsTheStartWithTheStartUpFailureBox)
 {

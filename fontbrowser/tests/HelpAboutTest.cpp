@@ -10,11 +10,9 @@
 #include <QTest>
 #include <QTimer>
 
-namespace
-{
+namespace {
 
-class Opener : public MainWindowTest
-{
+class Opener : public MainWindowTest {
 protected:
     void SetUp() override
     {

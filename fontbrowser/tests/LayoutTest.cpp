@@ -2,8 +2,7 @@
 
 #include <QTest>
 
-namespace
-{
+namespace {
 
 struct Rect {
     double left, top, width, height;
@@ -28,9 +27,7 @@ struct LayoutCase {
     double position; // where the splitter must stand
 };
 
-class Layout : public MainWindowTest, public ::testing::WithParamInterface<LayoutCase>
-{
-};
+class Layout : public MainWindowTest, public ::testing::WithParamInterface<LayoutCase> { };
 
 TEST_P(Layout, PlacesTreeSplitterAndPreviewBetweenTheBars)
 {
@@ -107,8 +104,7 @@ TEST_F(MainWindowTest, AResizeLaysTheWindowOutAgain)
 }
 
 // Counts the times the preview is moved or resized.
-class Relayouts : public QObject
-{
+class Relayouts : public QObject {
 public:
     explicit Relayouts(QWidget* w) { w->installEventFilter(this); }
     int count = 0;
@@ -122,8 +118,7 @@ protected:
     }
 };
 
-class Drag : public MainWindowTest
-{
+class Drag : public MainWindowTest {
 protected:
     frmMain* StartShown()
     {

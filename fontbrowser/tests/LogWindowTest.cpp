@@ -5,11 +5,9 @@
 #include <QTest>
 #include <QTimer>
 
-namespace
-{
+namespace {
 
-class LogWindow : public MainWindowTest
-{
+class LogWindow : public MainWindowTest {
 protected:
     // Opens a log window as its callers do, lets the user act on it, and waits until it is closed.
     void Open(const std::function<void(frmLog&)>& user, const QString& html = QStringLiteral("<p>log</p>"))

@@ -32,8 +32,8 @@ protected:
     }
     static QString Stored(const char* section, const char* key)
     {
-        return rt::GetSetting(QStringLiteral("Glyphx"), QString::fromUtf8(section), QString::fromUtf8(key),
-                              QStringLiteral("<absent>"));
+        return rt::GetSetting(
+            QStringLiteral("Glyphx"), QString::fromUtf8(section), QString::fromUtf8(key), QStringLiteral("<absent>"));
     }
 
     frmMain* Start()

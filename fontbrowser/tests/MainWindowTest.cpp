@@ -4,8 +4,7 @@
 #include <QMenu>
 #include <QMenuBar>
 
-namespace
-{
+namespace {
 
 TEST_F(MainWindowTest, MenusInOrderWithTheirCaptionsAndChecks)
 {

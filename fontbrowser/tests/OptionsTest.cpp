@@ -8,13 +8,11 @@
 #include <QTest>
 #include <QTimer>
 
-namespace
-{
+namespace {
 
 const QString Default = QStringLiteral("Your own custom text here, See option menu.");
 
-class Options : public MainWindowTest
-{
+class Options : public MainWindowTest {
 protected:
     frmMain* f = nullptr;
     void StartIt()

@@ -2,8 +2,7 @@
 
 #include <map>
 
-namespace
-{
+namespace {
 
 const QString Default = QStringLiteral("Your own custom text here, See option menu.");
 const char* const Words[] = { "Bold", "Italic", "Underline", "Strikethrough" };
@@ -63,8 +62,7 @@ const std::array<bool, 4> None = { false, false, false, false };
 const std::array<bool, 4> All = { true, true, true, true };
 const std::array<bool, 4> BoldOnly = { true, false, false, false };
 
-class PreviewPage : public MainWindowTest, public ::testing::WithParamInterface<PageCase>
-{
+class PreviewPage : public MainWindowTest, public ::testing::WithParamInterface<PageCase> {
 protected:
     void TearDown() override
     {

@@ -10,11 +10,9 @@
 #include <QProcess>
 #include <QTimer>
 
-namespace
-{
+namespace {
 
-class ScriptedPrintDialog final : public ui::PrintDialogPresenter
-{
+class ScriptedPrintDialog final : public ui::PrintDialogPresenter {
 public:
     ScriptedPrintDialog() { ui::SetPrintDialogPresenter(this); }
     ~ScriptedPrintDialog() override { ui::SetPrintDialogPresenter(nullptr); }
@@ -35,8 +33,7 @@ public:
     int shown = 0;
 };
 
-class Printing : public MainWindowTest
-{
+class Printing : public MainWindowTest {
 protected:
     QString Output() const { return qEnvironmentVariable("GLYPHARY_TEST_CUPS") + QStringLiteral("/out/text-file.pdf"); }
     // The queue's output once the job is written out whole.

@@ -1,7 +1,6 @@
 #include "MainWindowFixture.h"
 
-namespace
-{
+namespace {
 
 TEST_F(MainWindowTest, TheCupsQueuesFollowTheScreenWithTheirFonts)
 {

@@ -9,11 +9,9 @@
 #include <QThread>
 #include <gtest/gtest.h>
 
-namespace
-{
+namespace {
 
-class GlyphxProcess : public ::testing::Test
-{
+class GlyphxProcess : public ::testing::Test {
 protected:
     void SetUp() override
     {

@@ -3,8 +3,7 @@
 
 #include <gtest/gtest.h>
 
-namespace
-{
+namespace {
 
 struct ReportCase {
     const char* source;
@@ -16,9 +15,7 @@ struct ReportCase {
     std::int32_t style;
 };
 
-class ReportErrorCases : public ::testing::TestWithParam<ReportCase>
-{
-};
+class ReportErrorCases : public ::testing::TestWithParam<ReportCase> { };
 
 TEST_P(ReportErrorCases, ShowsOneOkBoxWithTheExactText)
 {

@@ -5,12 +5,10 @@
 #include <QEvent>
 #include <QFile>
 
-namespace
-{
+namespace {
 
 // Counts the times a window named frmMain is shown, anywhere in the program.
-class ShowCounter : public QObject
-{
+class ShowCounter : public QObject {
 public:
     ShowCounter() { qApp->installEventFilter(this); }
     ~ShowCounter() override { qApp->removeEventFilter(this); }
@@ -50,9 +48,7 @@ struct StyleCase {
     bool checked;
 };
 
-class StyleRestore : public MainWindowTest, public ::testing::WithParamInterface<StyleCase>
-{
-};
+class StyleRestore : public MainWindowTest, public ::testing::WithParamInterface<StyleCase> { };
 
 TEST_P(StyleRestore, EachStyleCheckAndButtonFollowTheStoredTextAndThePanelStaysEmpty)
 {
@@ -107,9 +103,7 @@ struct BadSetting {
     const char* value;
 };
 
-class StartupFailure : public MainWindowTest, public ::testing::WithParamInterface<BadSetting>
-{
-};
+class StartupFailure : public MainWindowTest, public ::testing::WithParamInterface<BadSetting> { };
 
 TEST_P(StartupFailure, ShowsTheFailureBoxAndNeverTheWindowAndKeepsTheStore)
 {

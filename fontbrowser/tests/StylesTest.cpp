@@ -4,13 +4,11 @@
 #include <QTest>
 #include <QToolBar>
 
-namespace
-{
+namespace {
 
 const char* const StyleKeys[] = { "Bold", "Italic", "Underline", "Strikethrough" };
 
-class Styles : public MainWindowTest
-{
+class Styles : public MainWindowTest {
 protected:
     frmMain* f = nullptr;
     void StartIt()
@@ -125,9 +123,7 @@ struct Failing {
     int style; // -1: the toolbar's Bold button
 };
 
-class StyleFailure : public Styles, public ::testing::WithParamInterface<Failing>
-{
-};
+class StyleFailure : public Styles, public ::testing::WithParamInterface<Failing> { };
 
 TEST_P(StyleFailure, ReportsUnderItsOwnNameAndUnloadsTheMainWindow)
 {

@@ -3,12 +3,10 @@
 #include <QDir>
 #include <QFile>
 
-namespace
-{
+namespace {
 
 // An extra window that records when its unload handler runs.
-class RecordingWindow : public ui::Form
-{
+class RecordingWindow : public ui::Form {
 public:
     RecordingWindow(const QString& name, std::vector<QString>& log)
         : ui::Form(name)
@@ -44,9 +42,7 @@ TEST_F(MainWindowTest, UnloadSavesStylesGeometryAndSplitter)
     EXPECT_EQ(rt::Forms::Count(), 0);
 }
 
-class ClosedNotNormal : public MainWindowTest, public ::testing::WithParamInterface<ui::WindowStateValue>
-{
-};
+class ClosedNotNormal : public MainWindowTest, public ::testing::WithParamInterface<ui::WindowStateValue> { };
 
 TEST_P(ClosedNotNormal, KeepsTheLastNormalGeometryAndTheNextStartIsNormalThere)
 {

@@ -5,8 +5,7 @@
 #include <QFile>
 #include <gtest/gtest.h>
 
-namespace
-{
+namespace {
 
 TEST(clsSettings, CustomTextReadsTheDefaultAnEmptyValueAndWhatWasWritten)
 {

@@ -4,8 +4,7 @@
 
 #include <gtest/gtest.h>
 
-namespace
-{
+namespace {
 
 std::vector<QString> Names(const colFonts& fonts)
 {
@@ -18,8 +17,7 @@ std::vector<QString> Names(const colFonts& fonts)
 using testing_support::ErrorOf;
 
 // Fills a collection through GetFonts from a device that reports exactly these families.
-class Reported
-{
+class Reported {
 public:
     explicit Reported(std::vector<gdi::FamilyReport> families)
         : m_families(std::move(families))
@@ -45,9 +43,7 @@ struct SortCase {
     std::vector<const char*> sorted;
 };
 
-class Catalogue : public ::testing::TestWithParam<SortCase>
-{
-};
+class Catalogue : public ::testing::TestWithParam<SortCase> { };
 
 TEST_P(Catalogue, KeepsTheFirstOfEachNameIgnoringCaseAndSortsOrdinally)
 {
@@ -113,9 +109,7 @@ struct KindCase {
     bool device;
 };
 
-class Classification : public ::testing::TestWithParam<KindCase>
-{
-};
+class Classification : public ::testing::TestWithParam<KindCase> { };
 
 TEST_P(Classification, RasterAndDeviceComeFromTheirBitsAlone)
 {

@@ -46,7 +46,7 @@ std::vector<FamilyReport> Families(const Device& device)
     }
     std::vector<FamilyReport> families;
     for (const QString& font : detail::CupsResidentFonts(device.name))
-        families.push_back({font, DEVICE_FONTTYPE});
+        families.push_back({ font, DEVICE_FONTTYPE });
     for (const FamilyReport& f : screen)
         if (!(f.fontType & RASTER_FONTTYPE))
             families.push_back(f);
@@ -69,7 +69,10 @@ void SetFaceName(LOGFONTA& lf, const QString& name)
 
 } // namespace
 
-const DeviceSeam* detail::Seam() { return g_seam; }
+const DeviceSeam* detail::Seam()
+{
+    return g_seam;
+}
 void SetDeviceSeam(const DeviceSeam* seam)
 {
     g_seam = seam;
@@ -80,10 +83,13 @@ HDC GetDC(user::HWND hWnd)
 {
     if (!user::IsWindow(hWnd))
         return 0;
-    return NewContext({true, detail::ScreenDeviceName});
+    return NewContext({ true, detail::ScreenDeviceName });
 }
 
-void ReleaseDC(user::HWND, HDC hDC) { Contexts().erase(hDC); }
+void ReleaseDC(user::HWND, HDC hDC)
+{
+    Contexts().erase(hDC);
+}
 
 HDC Printer::hDC()
 {
@@ -92,7 +98,7 @@ HDC Printer::hDC()
     const bool scripted = g_seam && g_seam->families && g_seam->families(m_name).has_value();
     if (!scripted && !detail::CupsPrinterExists(m_name))
         rt::Raise(errPrinter, {}, QStringLiteral("Printer error: no device context for %1").arg(m_name));
-    m_hDC = NewContext({false, m_name});
+    m_hDC = NewContext({ false, m_name });
     return m_hDC;
 }
 

@@ -80,9 +80,9 @@ int CountFaces(const QString& file)
                 faces = 0;
                 break;
             }
-            const bool usable = face->num_glyphs > 0 && face->family_name && *face->family_name &&
-                                (!FT_IS_SCALABLE(face) || FT_Set_Char_Size(face, 0, 12 * 64, 96, 96) == 0) &&
-                                FT_Load_Glyph(face, face->num_glyphs - 1, FT_LOAD_DEFAULT) == 0;
+            const bool usable = face->num_glyphs > 0 && face->family_name && *face->family_name
+                && (!FT_IS_SCALABLE(face) || FT_Set_Char_Size(face, 0, 12 * 64, 96, 96) == 0)
+                && FT_Load_Glyph(face, face->num_glyphs - 1, FT_LOAD_DEFAULT) == 0;
             FT_Done_Face(face);
             if (!usable)
                 faces = 0;
@@ -146,7 +146,7 @@ int AddFontResourceA(const char* lpszFilename)
     const QByteArray native = QFile::encodeName(font);
     if (!FcConfigAppFontAddFile(FcConfigGetCurrent(), reinterpret_cast<const FcChar8*>(native.constData())))
         return 0;
-    Added added{font, faces, QFontDatabase::addApplicationFont(font), 1};
+    Added added { font, faces, QFontDatabase::addApplicationFont(font), 1 };
     Resources().insert(resource, added);
     ScreenFontsChanged();
     return faces;

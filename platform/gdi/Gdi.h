@@ -127,8 +127,8 @@ void ScreenFontsChanged();
 // Writes that file for lpszFontFile (made absolute against lpszCurrentPath when relative).
 // Returns non-zero on success; 0 when the font file is no readable file or the resource file
 // cannot be made (it must not exist yet). fdwHidden is accepted and has no meaning here.
-int CreateScalableFontResourceA(DWORD fdwHidden, const char* lpszFontRes, const char* lpszFontFile,
-                                const char* lpszCurrentPath);
+int CreateScalableFontResourceA(
+    DWORD fdwHidden, const char* lpszFontRes, const char* lpszFontFile, const char* lpszCurrentPath);
 // Adds a font file, or the file that a ".fot" resource names. Returns the number of faces the
 // file holds, or 0 when it cannot be added (no such file, not a font FreeType reads whole, larger
 // than 256 MiB). Adding the same resource again counts it once more.

@@ -88,7 +88,7 @@ void Load(ScreenCache& cache)
         const auto it = index.constFind(family);
         if (it == index.constEnd()) {
             index.insert(family, cache.families.size());
-            cache.families.push_back({family, type});
+            cache.families.push_back({ family, type });
             cache.folded.insert(family.toCaseFolded());
         } else if (!(type & RASTER_FONTTYPE)) {
             // A family is raster only when all its faces are bitmaps.
@@ -116,7 +116,10 @@ bool ScreenHasFamily(const QString& faceName)
     return Cache().folded.contains(faceName.toCaseFolded());
 }
 
-void ScreenFontsChanged() { Cache().valid = false; }
+void ScreenFontsChanged()
+{
+    Cache().valid = false;
+}
 
 QString NearestScreenFamily(const QString& faceName)
 {

@@ -5,9 +5,18 @@
 
 namespace rt::App {
 
-std::int32_t Major() { return GLYPHARY_VERSION_MAJOR; }
-std::int32_t Minor() { return GLYPHARY_VERSION_MINOR; }
-std::int32_t Revision() { return GLYPHARY_VERSION_PATCH; }
+std::int32_t Major()
+{
+    return GLYPHARY_VERSION_MAJOR;
+}
+std::int32_t Minor()
+{
+    return GLYPHARY_VERSION_MINOR;
+}
+std::int32_t Revision()
+{
+    return GLYPHARY_VERSION_PATCH;
+}
 
 QString Path()
 {

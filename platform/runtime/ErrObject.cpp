@@ -5,23 +5,40 @@ namespace rt {
 QString StandardDescription(std::int32_t number)
 {
     switch (number) {
-    case errInvalidProcedureCall: return QStringLiteral("Invalid procedure call or argument");
-    case errOverflow: return QStringLiteral("Overflow");
-    case errSubscriptOutOfRange: return QStringLiteral("Subscript out of range");
-    case errTypeMismatch: return QStringLiteral("Type mismatch");
-    case errInternal: return QStringLiteral("Internal error");
-    case errFileNotFound: return QStringLiteral("File not found");
-    case errPermissionDenied: return QStringLiteral("Permission denied");
-    case errPathFileAccess: return QStringLiteral("Path/File access error");
-    case errObjectNotSet: return QStringLiteral("Object variable or With block variable not set");
-    case errInvalidPropertyValue: return QStringLiteral("Invalid property value");
-    case errNotSupported: return QStringLiteral("Object doesn't support this property or method");
-    case errAutomation: return QStringLiteral("Automation error");
-    case errDuplicateKey: return QStringLiteral("This key is already associated with an element of this collection");
-    case errCancel: return QStringLiteral("Cancel was selected.");
-    case errElementNotFound: return QStringLiteral("Element not found");
-    case errKeyNotUnique: return QStringLiteral("Key is not unique in collection");
-    default: return {};
+    case errInvalidProcedureCall:
+        return QStringLiteral("Invalid procedure call or argument");
+    case errOverflow:
+        return QStringLiteral("Overflow");
+    case errSubscriptOutOfRange:
+        return QStringLiteral("Subscript out of range");
+    case errTypeMismatch:
+        return QStringLiteral("Type mismatch");
+    case errInternal:
+        return QStringLiteral("Internal error");
+    case errFileNotFound:
+        return QStringLiteral("File not found");
+    case errPermissionDenied:
+        return QStringLiteral("Permission denied");
+    case errPathFileAccess:
+        return QStringLiteral("Path/File access error");
+    case errObjectNotSet:
+        return QStringLiteral("Object variable or With block variable not set");
+    case errInvalidPropertyValue:
+        return QStringLiteral("Invalid property value");
+    case errNotSupported:
+        return QStringLiteral("Object doesn't support this property or method");
+    case errAutomation:
+        return QStringLiteral("Automation error");
+    case errDuplicateKey:
+        return QStringLiteral("This key is already associated with an element of this collection");
+    case errCancel:
+        return QStringLiteral("Cancel was selected.");
+    case errElementNotFound:
+        return QStringLiteral("Element not found");
+    case errKeyNotUnique:
+        return QStringLiteral("Key is not unique in collection");
+    default:
+        return {};
     }
 }
 

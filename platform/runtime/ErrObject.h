@@ -57,8 +57,7 @@ private:
 [[noreturn]] void Raise(std::int32_t number, const QString& source = {}, const QString& description = {});
 
 // Runs one step of a routine that ignores errors step by step: whatever the step raises is dropped.
-template <class Step>
-void IgnoringErrors(Step step) noexcept
+template <class Step> void IgnoringErrors(Step step) noexcept
 {
     try {
         step();

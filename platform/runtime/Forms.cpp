@@ -15,7 +15,10 @@ std::vector<LoadedWindow*>& Loaded()
 }
 } // namespace
 
-std::int32_t Count() { return static_cast<std::int32_t>(Loaded().size()); }
+std::int32_t Count()
+{
+    return static_cast<std::int32_t>(Loaded().size());
+}
 
 LoadedWindow& Item(std::int32_t index)
 {

@@ -17,11 +17,21 @@ public:
         QString text = prompt;
         box.setText(text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
         switch (style & 0x70) {
-        case vbCritical: box.setIcon(QMessageBox::Critical); break;
-        case vbQuestion: box.setIcon(QMessageBox::Question); break;
-        case vbExclamation: box.setIcon(QMessageBox::Warning); break;
-        case vbInformation: box.setIcon(QMessageBox::Information); break;
-        default: box.setIcon(QMessageBox::NoIcon); break;
+        case vbCritical:
+            box.setIcon(QMessageBox::Critical);
+            break;
+        case vbQuestion:
+            box.setIcon(QMessageBox::Question);
+            break;
+        case vbExclamation:
+            box.setIcon(QMessageBox::Warning);
+            break;
+        case vbInformation:
+            box.setIcon(QMessageBox::Information);
+            break;
+        default:
+            box.setIcon(QMessageBox::NoIcon);
+            break;
         }
         box.setStandardButtons(QMessageBox::Ok);
         box.setDefaultButton(QMessageBox::Ok);
@@ -42,6 +52,9 @@ std::int32_t MsgBox(const QString& prompt, std::int32_t style, const QString& ti
     return real.Present(prompt, style, title);
 }
 
-void SetMsgBoxPresenter(MsgBoxPresenter* presenter) { g_presenter = presenter; }
+void SetMsgBoxPresenter(MsgBoxPresenter* presenter)
+{
+    g_presenter = presenter;
+}
 
 } // namespace rt

@@ -14,7 +14,13 @@ double TwipsPerPixel(bool horizontal)
 }
 } // namespace
 
-double TwipsPerPixelX() { return TwipsPerPixel(true); }
-double TwipsPerPixelY() { return TwipsPerPixel(false); }
+double TwipsPerPixelX()
+{
+    return TwipsPerPixel(true);
+}
+double TwipsPerPixelY()
+{
+    return TwipsPerPixel(false);
+}
 
 } // namespace rt::Screen

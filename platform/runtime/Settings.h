@@ -7,8 +7,7 @@
 namespace rt {
 
 // The stored text, or strDefault when the key is absent. A stored empty string is a value.
-QString GetSetting(const QString& appName, const QString& section, const QString& key,
-                   const QString& strDefault = {});
+QString GetSetting(const QString& appName, const QString& section, const QString& key, const QString& strDefault = {});
 
 // Stores the text and writes it to disk at once. A store that cannot be written raises
 // error 75 (path/file access error) and keeps nothing of this write.

@@ -14,6 +14,6 @@ inline constexpr std::intptr_t ERROR_FILE_NOT_FOUND = 2;
 // lpOperation "open" or null; lpParameters are not supported and must be null or empty.
 // Returns a value above 32 on success, otherwise an error code.
 std::intptr_t ShellExecuteA(user::HWND hWnd, const char* lpOperation, const char* lpFile, const char* lpParameters,
-                            const char* lpDirectory, std::int32_t nShowCmd);
+    const char* lpDirectory, std::int32_t nShowCmd);
 
 } // namespace shell

@@ -10,8 +10,7 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
-namespace
-{
+namespace {
 
 TEST(App, VersionIsTheBuildsAndPathIsTheProgramsFolder)
 {

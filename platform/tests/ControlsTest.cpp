@@ -16,8 +16,7 @@
 #include <QToolButton>
 #include <gtest/gtest.h>
 
-namespace
-{
+namespace {
 
 using testing_support::ErrorOf;
 

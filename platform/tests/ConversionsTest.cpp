@@ -4,8 +4,7 @@
 #include <gtest/gtest.h>
 #include <optional>
 
-namespace
-{
+namespace {
 
 std::optional<std::int32_t> ErrorOf(const std::function<void()>& f)
 {
@@ -23,9 +22,7 @@ struct LongCase {
     std::int32_t error; // 0 for none
 };
 
-class CLngCases : public ::testing::TestWithParam<LongCase>
-{
-};
+class CLngCases : public ::testing::TestWithParam<LongCase> { };
 
 TEST_P(CLngCases, ConvertsOrRaises)
 {
@@ -57,9 +54,7 @@ struct BoolCase {
     bool mismatch;
 };
 
-class CBoolCases : public ::testing::TestWithParam<BoolCase>
-{
-};
+class CBoolCases : public ::testing::TestWithParam<BoolCase> { };
 
 TEST_P(CBoolCases, ConvertsOrRaises)
 {

@@ -13,11 +13,9 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
-namespace
-{
+namespace {
 
-class Dialog : public ::testing::Test
-{
+class Dialog : public ::testing::Test {
 protected:
     void SetUp() override
     {

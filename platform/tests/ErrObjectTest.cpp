@@ -3,8 +3,7 @@
 #include <gtest/gtest.h>
 #include <stdexcept>
 
-namespace
-{
+namespace {
 
 rt::ErrRecord Caught(const std::function<void()>& f)
 {

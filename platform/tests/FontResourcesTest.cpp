@@ -11,8 +11,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-namespace
-{
+namespace {
 
 QString Extra(const char* name)
 {
@@ -46,8 +45,7 @@ bool Everywhere(const QString& family)
     return Enumerated(family) && gdi::ScreenHasFamily(family) && QFontDatabase::families().contains(family);
 }
 
-class Resources : public ::testing::Test
-{
+class Resources : public ::testing::Test {
 protected:
     void SetUp() override
     {

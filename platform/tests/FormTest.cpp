@@ -10,11 +10,9 @@
 #include <gtest/gtest.h>
 #include <stdexcept>
 
-namespace
-{
+namespace {
 
-class RecordingForm : public ui::Form
-{
+class RecordingForm : public ui::Form {
 public:
     explicit RecordingForm(const QString& name, bool withMenu = true)
         : ui::Form(name)

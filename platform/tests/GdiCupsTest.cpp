@@ -3,8 +3,7 @@
 
 #include <gtest/gtest.h>
 
-namespace
-{
+namespace {
 
 std::vector<gdi::FamilyReport> Enumerate(gdi::HDC dc)
 {

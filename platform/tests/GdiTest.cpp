@@ -6,8 +6,7 @@
 #include <algorithm>
 #include <gtest/gtest.h>
 
-namespace
-{
+namespace {
 
 using gdi::FamilyReport;
 
@@ -39,8 +38,7 @@ std::vector<std::pair<QString, gdi::DWORD>> Sorted(std::vector<FamilyReport> f)
     return out;
 }
 
-class Screen : public ::testing::Test
-{
+class Screen : public ::testing::Test {
 protected:
     void SetUp() override
     {

@@ -5,8 +5,7 @@
 #include <tuple>
 #include <vector>
 
-namespace
-{
+namespace {
 
 using namespace user;
 

@@ -7,8 +7,7 @@
 #include <QProcess>
 #include <gtest/gtest.h>
 
-namespace
-{
+namespace {
 
 using testing_support::FreshConfigHome;
 

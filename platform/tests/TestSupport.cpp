@@ -11,8 +11,7 @@
 #include <QThread>
 #include <unistd.h>
 
-namespace testing_support
-{
+namespace testing_support {
 
 ScriptedMsgBox::ScriptedMsgBox()
 {

@@ -7,8 +7,7 @@
 #include <functional>
 #include <vector>
 
-namespace testing_support
-{
+namespace testing_support {
 
 struct ShownBox {
     QString prompt;
@@ -17,8 +16,7 @@ struct ShownBox {
 };
 
 // Records every box instead of showing it, and answers OK. Installed for its lifetime.
-class ScriptedMsgBox final : public rt::MsgBoxPresenter
-{
+class ScriptedMsgBox final : public rt::MsgBoxPresenter {
 public:
     ScriptedMsgBox();
     ~ScriptedMsgBox() override;
@@ -28,8 +26,7 @@ public:
 
 // Makes a file and its folder unwritable for as long as it lives, for root too where chattr can
 // (root ignores permissions). Active() tells whether it worked.
-class Unwritable
-{
+class Unwritable {
 public:
     explicit Unwritable(const QString& file);
     ~Unwritable();

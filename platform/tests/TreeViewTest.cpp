@@ -9,13 +9,11 @@
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
-namespace
-{
+namespace {
 
 using testing_support::ErrorOf;
 
-class Tree : public ::testing::Test
-{
+class Tree : public ::testing::Test {
 protected:
     void SetUp() override
     {

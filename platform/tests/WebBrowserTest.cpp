@@ -15,11 +15,9 @@
 #include <gtest/gtest.h>
 #include <memory>
 
-namespace
-{
+namespace {
 
-class Browser : public ::testing::Test
-{
+class Browser : public ::testing::Test {
 protected:
     void SetUp() override
     {

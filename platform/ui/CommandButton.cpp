@@ -2,8 +2,7 @@
 
 #include <QPushButton>
 
-namespace ui
-{
+namespace ui {
 
 CommandButton::CommandButton(const QString& name, QWidget* parent)
     : Control(name, new QPushButton(parent))

@@ -6,11 +6,9 @@
 
 class QPushButton;
 
-namespace ui
-{
+namespace ui {
 
-class CommandButton : public Control
-{
+class CommandButton : public Control {
 public:
     CommandButton(const QString& name, QWidget* parent);
     QString Caption() const;

@@ -37,7 +37,10 @@ public:
 
 } // namespace
 
-void SetFileDialogPresenter(FileDialogPresenter* presenter) { g_presenter = presenter; }
+void SetFileDialogPresenter(FileDialogPresenter* presenter)
+{
+    g_presenter = presenter;
+}
 
 QStringList QtNameFilters(const QString& filter)
 {

@@ -3,8 +3,7 @@
 #include "Twips.h"
 #include "runtime/ErrObject.h"
 
-namespace ui
-{
+namespace ui {
 
 Control::Control(QString name, QWidget* widget)
     : m_name(std::move(name))
@@ -17,8 +16,7 @@ Control::Control(QString name, QWidget* widget)
         m_widget->setAccessibleName(m_name);
 }
 
-namespace
-{
+namespace {
 bool Kept(const TwipsRect& place, const QWidget* w)
 {
     return place.valid && place.pixels == w->geometry();

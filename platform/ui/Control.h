@@ -8,14 +8,12 @@
 #include <QString>
 #include <QWidget>
 
-namespace ui
-{
+namespace ui {
 
 // Docking of a control to an edge of its window's client area.
 enum class Align { None, Top, Bottom };
 
-class Control
-{
+class Control {
 public:
     Control(QString name, QWidget* widget);
     virtual ~Control() = default;

@@ -3,8 +3,7 @@
 #include <QFrame>
 #include <QHBoxLayout>
 
-namespace ui
-{
+namespace ui {
 
 CoolBar::CoolBar(const QString& name, QWidget* parent)
     : Control(name, new QFrame(parent))

@@ -3,11 +3,9 @@
 // control (the toolbar). It is as high as its band's child needs.
 #include "Control.h"
 
-namespace ui
-{
+namespace ui {
 
-class CoolBar : public Control
-{
+class CoolBar : public Control {
 public:
     CoolBar(const QString& name, QWidget* parent);
     // The widget to create the band's child on.

@@ -14,8 +14,7 @@
 #include <QScreen>
 #include <QWindow>
 
-namespace ui
-{
+namespace ui {
 
 Form::Form(QString name)
     : m_name(std::move(name))
@@ -121,8 +120,7 @@ void Form::SetIcon(const QIcon& icon)
     m_window->setWindowIcon(icon);
 }
 
-namespace
-{
+namespace {
 bool Kept(const TwipsRect& place, const QWidget* w)
 {
     return place.valid && place.pixels == w->frameGeometry();

@@ -17,8 +17,7 @@ class QEventLoop;
 class QMenuBar;
 class QWidget;
 
-namespace ui
-{
+namespace ui {
 
 class Control;
 class Menu;
@@ -29,8 +28,7 @@ enum BorderStyleValue { vbSizable = 2, vbFixedDialog = 3 };
 enum StartUpPositionValue { vbStartUpManual = 0, vbStartUpOwner = 1 };
 enum WindowStateValue { vbNormal = 0, vbMinimized = 1, vbMaximized = 2 };
 
-class Form : public rt::LoadedWindow
-{
+class Form : public rt::LoadedWindow {
 public:
     explicit Form(QString name);
     ~Form() override;

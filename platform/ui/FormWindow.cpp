@@ -8,11 +8,9 @@
 #include <QKeyEvent>
 #include <QMenuBar>
 
-namespace ui
-{
+namespace ui {
 
-namespace
-{
+namespace {
 Align DockOf(const QObject* child)
 {
     return static_cast<Align>(child->property("uiAlign").toInt());

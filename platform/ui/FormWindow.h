@@ -5,13 +5,11 @@
 
 class QMenuBar;
 
-namespace ui
-{
+namespace ui {
 
 class Form;
 
-class FormClient final : public QWidget
-{
+class FormClient final : public QWidget {
     Q_OBJECT
 public:
     explicit FormClient(QWidget* parent);
@@ -23,8 +21,7 @@ protected:
     void childEvent(QChildEvent* event) override;
 };
 
-class FormWindow final : public QWidget
-{
+class FormWindow final : public QWidget {
     Q_OBJECT
 public:
     explicit FormWindow(Form& form);

@@ -2,8 +2,7 @@
 
 #include <QGroupBox>
 
-namespace ui
-{
+namespace ui {
 
 Frame::Frame(const QString& name, QWidget* parent)
     : Control(name, new QGroupBox(parent))

@@ -4,11 +4,9 @@
 
 class QGroupBox;
 
-namespace ui
-{
+namespace ui {
 
-class Frame : public Control
-{
+class Frame : public Control {
 public:
     Frame(const QString& name, QWidget* parent);
     QString Caption() const;

@@ -5,11 +5,9 @@
 #include <QMouseEvent>
 #include <QWidget>
 
-namespace ui
-{
+namespace ui {
 
-namespace
-{
+namespace {
 
 int ButtonOf(Qt::MouseButtons b)
 {
@@ -23,8 +21,7 @@ int ShiftOf(Qt::KeyboardModifiers m)
         | (m & Qt::AltModifier ? vbAltMask : 0);
 }
 
-class MouseArea final : public QWidget
-{
+class MouseArea final : public QWidget {
 public:
     MouseArea(QWidget* parent, ImageControl& control)
         : QWidget(parent)

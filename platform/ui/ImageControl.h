@@ -4,8 +4,7 @@
 
 #include <functional>
 
-namespace ui
-{
+namespace ui {
 
 enum MousePointerStyle { vbDefault = 0, vbSizeWE = 9 };
 
@@ -16,8 +15,7 @@ enum ShiftValue { vbShiftMask = 1, vbCtrlMask = 2, vbAltMask = 4 };
 // A mouse event: the button, the shift keys, and the pointer's place in twips relative to the control.
 using MouseHandler = std::function<void(int Button, int Shift, float X, float Y)>;
 
-class ImageControl : public Control
-{
+class ImageControl : public Control {
 public:
     ImageControl(const QString& name, QWidget* parent);
     MousePointerStyle MousePointer() const { return m_pointer; }

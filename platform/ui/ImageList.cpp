@@ -2,8 +2,7 @@
 
 #include "runtime/ErrObject.h"
 
-namespace ui
-{
+namespace ui {
 
 ImageList::ImageList(QString name, QSize imageSize)
     : m_name(std::move(name))

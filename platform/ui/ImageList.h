@@ -6,11 +6,9 @@
 #include <cstdint>
 #include <vector>
 
-namespace ui
-{
+namespace ui {
 
-class ImageList
-{
+class ImageList {
 public:
     ImageList(QString name, QSize imageSize);
 

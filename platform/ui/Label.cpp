@@ -6,8 +6,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 
-namespace ui
-{
+namespace ui {
 
 namespace {
 class ClickableLabel final : public QLabel {
@@ -76,8 +75,7 @@ void Label::SetFontSize(float points)
     m_label->setFont(f);
 }
 
-namespace
-{
+namespace {
 template <class Set> void Change(QLabel* label, Set set)
 {
     QFont f = label->font();
@@ -110,6 +108,9 @@ void Label::SetForeColor(const QColor& color)
     m_label->setPalette(p);
 }
 
-void Label::SetLinkPointer() { m_label->setCursor(Qt::PointingHandCursor); }
+void Label::SetLinkPointer()
+{
+    m_label->setCursor(Qt::PointingHandCursor);
+}
 
 } // namespace ui

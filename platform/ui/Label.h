@@ -8,11 +8,9 @@
 
 class QLabel;
 
-namespace ui
-{
+namespace ui {
 
-class Label : public Control
-{
+class Label : public Control {
 public:
     Label(const QString& name, QWidget* parent);
     QString Caption() const;

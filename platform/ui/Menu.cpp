@@ -4,8 +4,7 @@
 #include <QMenu>
 #include <QMenuBar>
 
-namespace ui
-{
+namespace ui {
 
 MenuItem::MenuItem(QString name, const QString& caption, QMenu* menu)
     : m_name(std::move(name))

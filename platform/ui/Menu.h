@@ -10,11 +10,9 @@ class QAction;
 class QMenu;
 class QMenuBar;
 
-namespace ui
-{
+namespace ui {
 
-class MenuItem
-{
+class MenuItem {
 public:
     // A caption of "-" makes a separator.
     MenuItem(QString name, const QString& caption, QMenu* menu);
@@ -41,8 +39,7 @@ private:
     bool m_checked = false;
 };
 
-class Menu
-{
+class Menu {
 public:
     Menu(QString name, const QString& caption, QMenuBar* bar);
     Menu(const Menu&) = delete;

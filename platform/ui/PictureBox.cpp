@@ -4,8 +4,7 @@
 #include <QPalette>
 #include <QWidget>
 
-namespace ui
-{
+namespace ui {
 
 PictureBox::PictureBox(const QString& name, QWidget* parent)
     : Control(name, new QWidget(parent))

@@ -5,11 +5,9 @@
 #include <QColor>
 #include <QPixmap>
 
-namespace ui
-{
+namespace ui {
 
-class PictureBox : public Control
-{
+class PictureBox : public Control {
 public:
     PictureBox(const QString& name, QWidget* parent);
     QColor BackColor() const;

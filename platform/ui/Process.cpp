@@ -4,8 +4,7 @@
 #include <QtGlobal>
 #include <unistd.h>
 
-namespace ui
-{
+namespace ui {
 
 void PrepareProcess()
 {

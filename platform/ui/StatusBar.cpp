@@ -6,8 +6,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 
-namespace ui
-{
+namespace ui {
 
 Panel::Panel(QString key, QLabel* label)
     : m_key(std::move(key))

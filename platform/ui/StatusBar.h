@@ -9,11 +9,9 @@
 
 class QLabel;
 
-namespace ui
-{
+namespace ui {
 
-class Panel
-{
+class Panel {
 public:
     Panel(QString key, QLabel* label);
     const QString& Key() const { return m_key; }
@@ -27,8 +25,7 @@ private:
     QLabel* m_label;
 };
 
-class StatusBar : public Control
-{
+class StatusBar : public Control {
 public:
     StatusBar(const QString& name, QWidget* parent);
     // widthTwips 0 gives a panel that springs to fill the bar.

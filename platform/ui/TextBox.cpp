@@ -2,8 +2,7 @@
 
 #include <QLineEdit>
 
-namespace ui
-{
+namespace ui {
 
 TextBox::TextBox(const QString& name, QWidget* parent)
     : Control(name, new QLineEdit(parent))

@@ -4,11 +4,9 @@
 
 class QLineEdit;
 
-namespace ui
-{
+namespace ui {
 
-class TextBox : public Control
-{
+class TextBox : public Control {
 public:
     TextBox(const QString& name, QWidget* parent);
     QString Text() const;

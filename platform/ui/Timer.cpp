@@ -2,8 +2,7 @@
 
 #include <QTimer>
 
-namespace ui
-{
+namespace ui {
 
 Timer::Timer(QString name)
     : m_name(std::move(name))

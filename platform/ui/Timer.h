@@ -7,11 +7,9 @@
 
 class QTimer;
 
-namespace ui
-{
+namespace ui {
 
-class Timer
-{
+class Timer {
 public:
     explicit Timer(QString name);
     ~Timer();

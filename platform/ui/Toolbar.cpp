@@ -6,8 +6,7 @@
 #include <QAction>
 #include <QToolBar>
 
-namespace ui
-{
+namespace ui {
 
 ToolbarButton::ToolbarButton(QString key, QAction* action, ButtonStyle style)
     : m_key(std::move(key))

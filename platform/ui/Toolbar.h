@@ -13,15 +13,13 @@
 class QAction;
 class QToolBar;
 
-namespace ui
-{
+namespace ui {
 
 class ImageList;
 
 enum ButtonStyle { tbrDefault = 0, tbrCheck = 1 };
 
-class ToolbarButton
-{
+class ToolbarButton {
 public:
     ToolbarButton(QString key, QAction* action, ButtonStyle style);
     ToolbarButton(const ToolbarButton&) = delete;
@@ -43,8 +41,7 @@ private:
     QString m_image;
 };
 
-class Toolbar : public Control
-{
+class Toolbar : public Control {
 public:
     Toolbar(const QString& name, QWidget* parent);
 

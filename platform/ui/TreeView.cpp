@@ -6,18 +6,15 @@
 #include <QEvent>
 #include <QTreeWidget>
 
-namespace ui
-{
+namespace ui {
 
-namespace
-{
+namespace {
 
 constexpr std::int32_t errIndexOutOfBounds = 35600;
 
 // Clears the press marker before the tree handles a press, so that a press that changes the
 // selection is told apart from a click on the node already selected.
-class PressWatcher final : public QObject
-{
+class PressWatcher final : public QObject {
 public:
     PressWatcher(QObject* parent, QTreeWidgetItem*& marker)
         : QObject(parent)
@@ -80,8 +77,7 @@ Node& Node::Child() const
     return *m_tree.NodeOf(m_item->child(0));
 }
 
-namespace
-{
+namespace {
 QTreeWidgetItem* Sibling(QTreeWidgetItem* item, int offset, bool last)
 {
     QTreeWidgetItem* parent = item->parent();

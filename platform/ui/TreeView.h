@@ -16,16 +16,14 @@
 class QTreeWidget;
 class QTreeWidgetItem;
 
-namespace ui
-{
+namespace ui {
 
 class ImageList;
 class TreeView;
 
 enum TreeRelationship { tvwFirst = 0, tvwLast = 1, tvwNext = 2, tvwPrevious = 3, tvwChild = 4 };
 
-class Node
-{
+class Node {
 public:
     Node(TreeView& tree, std::int32_t index, QString key, QTreeWidgetItem* item);
     Node(const Node&) = delete;
@@ -61,8 +59,7 @@ private:
     std::int32_t m_image = 0;
 };
 
-class TreeView : public Control
-{
+class TreeView : public Control {
 public:
     TreeView(const QString& name, QWidget* parent);
     ~TreeView() override;

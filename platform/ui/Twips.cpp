@@ -4,8 +4,7 @@
 
 #include <cmath>
 
-namespace ui
-{
+namespace ui {
 
 int PixelsX(double twips)
 {

@@ -2,8 +2,7 @@
 #include <QRect>
 // Twips against pixels of the screen, rounded to the nearest pixel.
 
-namespace ui
-{
+namespace ui {
 
 int PixelsX(double twips);
 int PixelsY(double twips);

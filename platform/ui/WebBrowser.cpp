@@ -6,13 +6,13 @@
 
 #include <QApplication>
 #include <QChildEvent>
-#include <QPrintDialog>
-#include <QPrinter>
-#include <QPrinterInfo>
 #include <QEventLoop>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QPointer>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPrinterInfo>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QWebEngineHistory>
@@ -25,11 +25,9 @@
 
 #include <memory>
 
-namespace ui
-{
+namespace ui {
 
-class SilentPage final : public QWebEnginePage
-{
+class SilentPage final : public QWebEnginePage {
 public:
     explicit SilentPage(QObject* parent)
         : QWebEnginePage(parent)
@@ -68,12 +66,10 @@ protected:
     }
 };
 
-namespace
-{
+namespace {
 
 // Refuses drops on the view and on the widget WebEngine renders into.
-class DropGuard final : public QObject
-{
+class DropGuard final : public QObject {
 public:
     explicit DropGuard(QObject* parent)
         : QObject(parent)
@@ -156,8 +152,7 @@ HtmlDocument WebBrowser::Document()
     return HtmlDocument(*this);
 }
 
-namespace
-{
+namespace {
 QString JsString(const QString& text)
 {
     const QByteArray array = QJsonDocument(QJsonArray { text }).toJson(QJsonDocument::Compact);
@@ -216,7 +211,10 @@ constexpr int PrintTimeoutMs = 120000;
 
 } // namespace
 
-void SetPrintDialogPresenter(PrintDialogPresenter* presenter) { g_printPresenter = presenter; }
+void SetPrintDialogPresenter(PrintDialogPresenter* presenter)
+{
+    g_printPresenter = presenter;
+}
 
 void WebBrowser::ExecWB(std::int32_t cmdID, std::int32_t cmdexecopt)
 {
@@ -249,13 +247,13 @@ void WebBrowser::ExecWB(std::int32_t cmdID, std::int32_t cmdexecopt)
     auto outcome = std::make_shared<Outcome>(); // shared with the signal, which may come after the wait
     QEventLoop loop;
     outcome->loop = &loop;
-    const QMetaObject::Connection c =
-        QObject::connect(m_page, &QWebEnginePage::pdfPrintingFinished, m_view, [outcome](const QString&, bool ok) {
-            outcome->done = true;
-            outcome->ok = ok;
-            if (outcome->loop)
-                outcome->loop->quit();
-        });
+    const QMetaObject::Connection c
+        = QObject::connect(m_page, &QWebEnginePage::pdfPrintingFinished, m_view, [outcome](const QString&, bool ok) {
+              outcome->done = true;
+              outcome->ok = ok;
+              if (outcome->loop)
+                  outcome->loop->quit();
+          });
     m_page->printToPdf(pdf, printer.pageLayout());
     QTimer::singleShot(PrintTimeoutMs, &loop, &QEventLoop::quit);
     if (!outcome->done)

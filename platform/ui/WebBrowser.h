@@ -27,8 +27,7 @@
 class QPrinter;
 class QWebEngineView;
 
-namespace ui
-{
+namespace ui {
 
 enum BrowserDispId : std::int32_t {
     DISPID_ADDRESSBAR = 555,
@@ -62,8 +61,7 @@ enum BrowserNavConstants : std::int32_t {
 };
 
 // The body element of the control's document.
-class HtmlBody
-{
+class HtmlBody {
 public:
     explicit HtmlBody(WebBrowser& browser)
         : m_browser(browser)
@@ -78,8 +76,7 @@ private:
     WebBrowser& m_browser;
 };
 
-class HtmlDocument
-{
+class HtmlDocument {
 public:
     explicit HtmlDocument(WebBrowser& browser)
         : m_browser(browser)
@@ -91,8 +88,7 @@ private:
     WebBrowser& m_browser;
 };
 
-class WebBrowser : public Control
-{
+class WebBrowser : public Control {
 public:
     WebBrowser(const QString& name, QWidget* parent);
     ~WebBrowser() override;

@@ -32,11 +32,14 @@ HWND RegisterWindow(QWidget* widget, MessageHandler handler, bool topLevel)
 {
     const HWND h = g_next;
     g_next += 4;
-    Table()[h] = Entry{widget, std::move(handler), &DefWindowProc, topLevel};
+    Table()[h] = Entry { widget, std::move(handler), &DefWindowProc, topLevel };
     return h;
 }
 
-void UnregisterWindow(HWND hWnd) { Table().erase(hWnd); }
+void UnregisterWindow(HWND hWnd)
+{
+    Table().erase(hWnd);
+}
 
 QWidget* WidgetFromHandle(HWND hWnd)
 {
@@ -44,7 +47,10 @@ QWidget* WidgetFromHandle(HWND hWnd)
     return it == Table().end() ? nullptr : it->second.widget.data();
 }
 
-bool IsWindow(HWND hWnd) { return Table().count(hWnd) != 0; }
+bool IsWindow(HWND hWnd)
+{
+    return Table().count(hWnd) != 0;
+}
 
 LRESULT DefWindowProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam)
 {

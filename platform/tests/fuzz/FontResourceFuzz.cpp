@@ -13,8 +13,7 @@
 #include <cstddef>
 #include <cstdint>
 
-namespace
-{
+namespace {
 
 struct Process {
     Process()
