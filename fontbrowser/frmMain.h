@@ -110,6 +110,10 @@ protected:
 private:
     // Flips one style from its View menu item, then renders; procedure names its error report.
     void ToggleStyle(ui::MenuItem* item, const QString& key, const char* procedure);
+    // Flips a bar's View menu item and shows or hides the bar to match, then lays out.
+    void ToggleBar(ui::MenuItem* item, ui::Control& bar, const char* procedure);
+    // Renders the selected node's page for a tree handler; procedure names its error report.
+    void RenderSelectedNode(const char* procedure);
     void CreateMenus();
     void CreateControls();
     void LoadFontTree();

@@ -65,24 +65,23 @@ void frmMain::AddDeviceFonts(const QString& strDevice, std::int32_t lType, gdi::
     }
 }
 
-void frmMain::tvFontTree_NodeClick(ui::Node&)
+void frmMain::RenderSelectedNode(const char* procedure)
 {
     try {
         CreateDisplay(tvFontTree->SelectedItem().Index());
     } catch (...) {
-        modMain::ReportCurrentError(QStringLiteral("frmMain:tvFontTree_NodeClick"),
+        modMain::ReportCurrentError(QStringLiteral("frmMain:") + QString::fromLatin1(procedure),
             QStringLiteral("Critical error refreshing the display."), true);
         Unload();
     }
 }
 
+void frmMain::tvFontTree_NodeClick(ui::Node&)
+{
+    RenderSelectedNode("tvFontTree_NodeClick");
+}
+
 void frmMain::tvFontTree_Collapse(ui::Node&)
 {
-    try {
-        CreateDisplay(tvFontTree->SelectedItem().Index());
-    } catch (...) {
-        modMain::ReportCurrentError(QStringLiteral("frmMain:tvFontTree_Collapse"),
-            QStringLiteral("Critical error refreshing the display."), true);
-        Unload();
-    }
+    RenderSelectedNode("tvFontTree_Collapse");
 }

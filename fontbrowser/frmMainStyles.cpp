@@ -65,26 +65,25 @@ void frmMain::tbTools_ButtonClick(ui::ToolbarButton& Button)
     }
 }
 
-void frmMain::mnuViewToolbar_Click()
+void frmMain::ToggleBar(ui::MenuItem* item, ui::Control& bar, const char* procedure)
 {
     try {
-        mnuViewToolbar->SetChecked(!mnuViewToolbar->Checked());
-        cbTools->SetVisible(mnuViewToolbar->Checked());
+        item->SetChecked(!item->Checked());
+        bar.SetVisible(item->Checked());
         SizeControls(rt::RoundToLong(imgSplitter->Left()));
     } catch (...) {
-        modMain::ReportCurrentError(QStringLiteral("frmMain:mnuViewToolbar_click"), ErrorMessage, true);
+        modMain::ReportCurrentError(QStringLiteral("frmMain:") + QString::fromLatin1(procedure), ErrorMessage, true);
         Unload();
     }
 }
 
+// The whole cool bar comes and goes with the toolbar.
+void frmMain::mnuViewToolbar_Click()
+{
+    ToggleBar(mnuViewToolbar, *cbTools, "mnuViewToolbar_click");
+}
+
 void frmMain::mnuViewStatusBar_Click()
 {
-    try {
-        mnuViewStatusBar->SetChecked(!mnuViewStatusBar->Checked());
-        sbStatus->SetVisible(mnuViewStatusBar->Checked());
-        SizeControls(rt::RoundToLong(imgSplitter->Left()));
-    } catch (...) {
-        modMain::ReportCurrentError(QStringLiteral("frmMain:mnuViewStatusBar_Click"), ErrorMessage, true);
-        Unload();
-    }
+    ToggleBar(mnuViewStatusBar, *sbStatus, "mnuViewStatusBar_Click");
 }
