@@ -10,7 +10,7 @@ PACKAGES=(
   qt6-base-dev qt6-webengine-dev libqt6webenginecore6-bin libgl-dev
   libfontconfig-dev libfreetype-dev libcups2-dev
   libgtest-dev libgmock-dev libbenchmark-dev python3-fonttools
-  cups-daemon cups-client printer-driver-cups-pdf poppler-utils
+  cups-daemon cups-client cups-filters cups-filters-core-drivers printer-driver-cups-pdf poppler-utils
   xvfb xdotool imagemagick
   fonts-dejavu-core
   e2fsprogs
