@@ -4,7 +4,11 @@
 # Every test sees the tests' own fonts only, and no CUPS server unless it asks for the
 # private one (FIXTURES cupsd, which also points CUPS_SERVER at it).
 set(GLYPHARY_TEST_FONTS ${CMAKE_BINARY_DIR}/test-fonts)
-set(GLYPHARY_TEST_CUPS ${CMAKE_BINARY_DIR}/test-cups)
+# The private CUPS server's folders lie outside the build folder: its filters run as the "lp" user,
+# who may not enter a build folder under a home folder; one folder per build tree.
+string(MD5 GLYPHARY_BUILD_HASH "${CMAKE_BINARY_DIR}")
+string(SUBSTRING "${GLYPHARY_BUILD_HASH}" 0 10 GLYPHARY_BUILD_HASH)
+set(GLYPHARY_TEST_CUPS /tmp/glyphary-test-cups-${GLYPHARY_BUILD_HASH})
 
 function(glyphary_add_test name)
   cmake_parse_arguments(T "" "" "SOURCES;LIBS;ENV;FIXTURES" ${ARGN})
