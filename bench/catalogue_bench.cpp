@@ -31,16 +31,31 @@ std::vector<gdi::FamilyReport> Synthetic(int count)
     return families;
 }
 
+// While it lives, the named device reports exactly these families.
+class ScriptedDevice {
+public:
+    ScriptedDevice(QString name, std::vector<gdi::FamilyReport> families)
+        : m_name(std::move(name))
+        , m_families(std::move(families))
+    {
+        m_seam.families = [this](const QString& d) -> std::optional<std::vector<gdi::FamilyReport>> {
+            if (d == m_name)
+                return m_families;
+            return std::nullopt;
+        };
+        gdi::SetDeviceSeam(&m_seam);
+    }
+    ~ScriptedDevice() { gdi::SetDeviceSeam(nullptr); }
+
+private:
+    QString m_name;
+    std::vector<gdi::FamilyReport> m_families;
+    gdi::DeviceSeam m_seam;
+};
+
 void BM_GetFontsAndSort(benchmark::State& state)
 {
-    const std::vector<gdi::FamilyReport> families = Synthetic(static_cast<int>(state.range(0)));
-    gdi::DeviceSeam seam;
-    seam.families = [&](const QString& d) -> std::optional<std::vector<gdi::FamilyReport>> {
-        if (d == QLatin1String("Synthetic"))
-            return families;
-        return std::nullopt;
-    };
-    gdi::SetDeviceSeam(&seam);
+    const ScriptedDevice scripted(QStringLiteral("Synthetic"), Synthetic(static_cast<int>(state.range(0))));
     gdi::Printer device(QStringLiteral("Synthetic"));
     const gdi::HDC dc = device.hDC();
     for (auto _ : state) {
@@ -48,7 +63,6 @@ void BM_GetFontsAndSort(benchmark::State& state)
         fonts.GetFonts(dc);
         benchmark::DoNotOptimize(fonts.Count());
     }
-    gdi::SetDeviceSeam(nullptr);
 }
 BENCHMARK(BM_GetFontsAndSort)->Arg(10000)->Unit(benchmark::kMillisecond);
 
@@ -59,15 +73,8 @@ public:
 
 void BM_DevicePage(benchmark::State& state)
 {
-    const std::vector<gdi::FamilyReport> families = Synthetic(static_cast<int>(state.range(0)));
     // The screen has every one of the faces, so each gets its sample block.
-    gdi::DeviceSeam seam;
-    seam.families = [&](const QString& d) -> std::optional<std::vector<gdi::FamilyReport>> {
-        if (d == QLatin1String("DISPLAY"))
-            return families;
-        return std::nullopt;
-    };
-    gdi::SetDeviceSeam(&seam);
+    const ScriptedDevice display(QStringLiteral("DISPLAY"), Synthetic(static_cast<int>(state.range(0))));
     Quiet quiet;
     rt::SetMsgBoxPresenter(&quiet);
     modMain::Main();
@@ -79,7 +86,6 @@ void BM_DevicePage(benchmark::State& state)
     f->Unload();
     modMain::ReleaseMainForm();
     rt::SetMsgBoxPresenter(nullptr);
-    gdi::SetDeviceSeam(nullptr);
 }
 BENCHMARK(BM_DevicePage)->Arg(2000)->Unit(benchmark::kMillisecond);
 

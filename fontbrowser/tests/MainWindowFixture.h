@@ -46,5 +46,19 @@ protected:
     std::unique_ptr<testing_support::ScriptedMsgBox> boxes;
 };
 
+// The preview's body, and a marker written into it that any render replaces.
+inline QString PageOf(frmMain& f)
+{
+    return f.webDisplay->Document().Body().InnerHTML();
+}
+inline void MarkPage(frmMain& f)
+{
+    f.webDisplay->Document().Body().SetInnerHTML(QStringLiteral("<p>marker</p>"));
+}
+inline bool RenderedSinceMark(frmMain& f)
+{
+    return PageOf(f) != QStringLiteral("<p>marker</p>");
+}
+
 inline const QString StartupFailureText = QStringLiteral(
     "Failed to start Orvane Glyphary.\r\nIf this problem keeps occuring, re-install or download the latest version.");

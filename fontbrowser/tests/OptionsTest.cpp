@@ -36,9 +36,9 @@ protected:
         f->mnuToolsOptions->Action()->trigger();
         EXPECT_TRUE(seen);
     }
-    QString Page() { return f->webDisplay->Document().Body().InnerHTML(); }
-    void Mark() { f->webDisplay->Document().Body().SetInnerHTML(QStringLiteral("<p>marker</p>")); }
-    bool Rendered() { return Page() != QStringLiteral("<p>marker</p>"); }
+    QString Page() { return PageOf(*f); }
+    void Mark() { MarkPage(*f); }
+    bool Rendered() { return RenderedSinceMark(*f); }
 };
 
 TEST_F(Options, TheDialogAsTheUserSeesIt)

@@ -29,9 +29,9 @@ protected:
         QWidget* w = static_cast<QToolBar*>(f->tbTools->Widget())->widgetForAction(b.Action());
         QTest::mouseClick(w, Qt::LeftButton);
     }
-    QString Page() { return f->webDisplay->Document().Body().InnerHTML(); }
-    void Mark() { f->webDisplay->Document().Body().SetInnerHTML(QStringLiteral("<p>marker</p>")); }
-    bool Rendered() { return Page() != QStringLiteral("<p>marker</p>"); }
+    QString Page() { return PageOf(*f); }
+    void Mark() { MarkPage(*f); }
+    bool Rendered() { return RenderedSinceMark(*f); }
 };
 
 TEST_F(Styles, SwitchingTwiceByAnyMixOfMenuAndToolbarRestoresEverythingAndRendersEachTime)
