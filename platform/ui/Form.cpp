@@ -78,6 +78,7 @@ void Form::Show(ShowMode mode, Form* owner)
 void Form::ShowWindow()
 {
     ApplyTabOrder();
+    QuerySizeLimits();
     m_window->show();
     // The frame is known only once the window is on screen: keep the outer size that was asked for.
     if (m_place.valid && m_window->frameGeometry() != m_place.pixels)
@@ -152,10 +153,15 @@ void Form::Move(double left, double top, double width, double height)
     const QRect inner = m_window->geometry();
     const int extraW = frame.width() - inner.width();
     const int extraH = frame.height() - inner.height();
+    QuerySizeLimits();
     m_window->move(PixelsX(left), PixelsY(top));
     m_window->resize(qMax(1, PixelsX(width) - extraW), qMax(1, PixelsY(height) - extraH));
     m_window->LayoutFrame();
-    m_place = { left, top, width, height, m_window->frameGeometry(), true };
+    // A size the limits did not allow is not kept: the window reports the size it really has.
+    const QRect now = m_window->frameGeometry();
+    const bool asAsked
+        = now.width() == qMax(1 + extraW, PixelsX(width)) && now.height() == qMax(1 + extraH, PixelsY(height));
+    m_place = { left, top, width, height, now, asAsked };
 }
 
 double Form::ScaleWidth() const
@@ -295,10 +301,64 @@ user::LRESULT Form::WindowMessage(user::UINT, user::WPARAM, user::LPARAM)
     return 0;
 }
 
+QSize Form::FrameExtra() const
+{
+    return m_window->frameGeometry().size() - m_window->size();
+}
+
+void Form::QuerySizeLimits()
+{
+    if (!m_loaded || m_border != vbSizable || !m_hWnd)
+        return;
+    // What the platform itself would allow: Qt's own minimum, and the screen's available area.
+    const QSize extra = FrameExtra();
+    m_limitsFrame = extra;
+    const QScreen* screen = m_window->screen() ? m_window->screen() : QGuiApplication::primaryScreen();
+    const QRect area = screen ? screen->availableGeometry() : QRect(0, 0, 1 << 15, 1 << 15);
+    const QRect all = screen ? screen->availableVirtualGeometry() : area;
+    const QSize ownMin = QSize(0, 0) + extra;
+    const QSize ownMax = all.size() + extra;
+    user::MINMAXINFO info {};
+    info.ptMaxSize = { area.width(), area.height() };
+    info.ptMaxPosition = { area.x(), area.y() };
+    info.ptMinTrackSize = { ownMin.width(), ownMin.height() };
+    info.ptMaxTrackSize = { ownMax.width(), ownMax.height() };
+    const user::MINMAXINFO asked = info;
+    user::SendMessage(m_hWnd, user::WM_GETMINMAXINFO, 0, reinterpret_cast<user::LPARAM>(&info));
+    if (!m_loaded)
+        return; // the chain unloaded the window
+
+    // The answer is of the outer size; Qt's limits are of the window inside its frame. A value the
+    // chain left as it was keeps Qt's own, unlimited, behaviour.
+    const bool minChanged
+        = info.ptMinTrackSize.x != asked.ptMinTrackSize.x || info.ptMinTrackSize.y != asked.ptMinTrackSize.y;
+    const bool maxChanged
+        = info.ptMaxTrackSize.x != asked.ptMaxTrackSize.x || info.ptMaxTrackSize.y != asked.ptMaxTrackSize.y;
+    const QSize minimum = minChanged
+        ? QSize(qMax(0, info.ptMinTrackSize.x - extra.width()), qMax(0, info.ptMinTrackSize.y - extra.height()))
+        : QSize(0, 0);
+    QSize maximum(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    if (maxChanged)
+        maximum = QSize(qBound(minimum.width(), info.ptMaxTrackSize.x - extra.width(), QWIDGETSIZE_MAX),
+            qBound(minimum.height(), info.ptMaxTrackSize.y - extra.height(), QWIDGETSIZE_MAX));
+    if (m_window->minimumSize() != minimum)
+        m_window->setMinimumSize(minimum);
+    if (m_window->maximumSize() != maximum)
+        m_window->setMaximumSize(maximum);
+}
+
+void Form::OnMoved()
+{
+    // The window manager's frame is known only once the window is on screen.
+    if (m_loaded && FrameExtra() != m_limitsFrame)
+        QuerySizeLimits();
+}
+
 void Form::OnResized()
 {
     if (!m_loaded)
         return;
+    QuerySizeLimits();
     try {
         Form_Resize();
     } catch (...) {

@@ -3,12 +3,15 @@
 // load handler and enters it in the loaded windows; Show() shows it modeless or modal; Unload() runs
 // its unload handler, takes it out of the loaded windows and hides it for good. Geometry is in
 // twips: Left/Top/Width/Height are the outer frame, ScaleWidth/ScaleHeight the client area below
-// the menu bar. Handlers run on the user-interface thread; no exception leaves an event handler.
+// the menu bar. A sizable window asks its procedure chain for its size limits (WM_GETMINMAXINFO)
+// before it is shown and whenever its size may change, and keeps to the answer. Handlers run on the user-interface
+// thread; no exception leaves an event handler.
 #include "Twips.h"
 #include "runtime/Forms.h"
 #include "user/Messages.h"
 
 #include <QIcon>
+#include <QSize>
 #include <QString>
 #include <memory>
 #include <vector>
@@ -92,8 +95,13 @@ protected:
 
 private:
     friend class FormWindow;
+    // Asks the window's procedure chain for its size limits (WM_GETMINMAXINFO) and makes the answer
+    // the limits the window manager enforces. Sizable windows only; a fixed dialog keeps its size.
+    void QuerySizeLimits();
+    QSize FrameExtra() const;
     void AddControl(std::unique_ptr<Control> control);
     void OnResized();
+    void OnMoved();
     void OnCloseRequested();
     void ShowWindow();
     // Enter presses the default button, Esc the cancel button; true when one was pressed.
@@ -110,6 +118,7 @@ private:
     bool m_unloading = false;
     QEventLoop* m_modalLoop = nullptr;
     TwipsRect m_place;
+    QSize m_limitsFrame { -1, -1 }; // the frame that the last size query counted
     BorderStyleValue m_border = vbSizable;
     StartUpPositionValue m_startUp = vbStartUpManual;
 };

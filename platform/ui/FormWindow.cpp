@@ -92,6 +92,12 @@ void FormWindow::resizeEvent(QResizeEvent* event)
     m_form.OnResized();
 }
 
+void FormWindow::moveEvent(QMoveEvent* event)
+{
+    QWidget::moveEvent(event);
+    m_form.OnMoved();
+}
+
 void FormWindow::closeEvent(QCloseEvent* event)
 {
     // The window goes through Unload, which hides it; Qt must not close it behind our back.

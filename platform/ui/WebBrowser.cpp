@@ -9,6 +9,7 @@
 #include <QEventLoop>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -101,6 +102,58 @@ protected:
 
 } // namespace
 
+// Sends the right-button events of the view's input widget through the input window's procedure
+// chain, and keeps from the page those that the chain did not pass to its end.
+class RightButtonGate final : public QObject {
+public:
+    RightButtonGate(WebBrowser& browser, QObject* parent)
+        : QObject(parent)
+        , m_browser(browser)
+    {
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::ChildAdded && watched == m_browser.m_view) {
+            if (auto* w = qobject_cast<QWidget*>(static_cast<QChildEvent*>(event)->child())) {
+                w->installEventFilter(this);
+                user::RebindWindow(m_browser.m_hInput, w); // the widget WebEngine renders into
+            }
+            return false;
+        }
+        const QEvent::Type t = event->type();
+        if (watched == m_browser.m_view
+            || (t != QEvent::MouseButtonPress && t != QEvent::MouseButtonRelease && t != QEvent::MouseButtonDblClick))
+            return false;
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        if (mouse->button() != Qt::RightButton)
+            return false;
+        const user::UINT msg = t == QEvent::MouseButtonPress ? user::WM_RBUTTONDOWN
+            : t == QEvent::MouseButtonRelease                ? user::WM_RBUTTONUP
+                                                             : user::WM_RBUTTONDBLCLK;
+        const QPoint at = mouse->position().toPoint();
+        const bool passed = std::exchange(m_browser.m_inputPassed, false);
+        user::SendMessage(m_browser.m_hInput, msg, KeyState(*mouse), user::MAKELPARAM(at.x(), at.y()));
+        const bool reached = std::exchange(m_browser.m_inputPassed, passed);
+        return !reached;
+    }
+
+private:
+    static user::WPARAM KeyState(const QMouseEvent& e)
+    {
+        user::WPARAM state = 0;
+        const Qt::MouseButtons b = e.buttons();
+        state |= (b & Qt::LeftButton) ? user::MK_LBUTTON : 0;
+        state |= (b & Qt::RightButton) ? user::MK_RBUTTON : 0;
+        state |= (b & Qt::MiddleButton) ? user::MK_MBUTTON : 0;
+        state |= (e.modifiers() & Qt::ShiftModifier) ? user::MK_SHIFT : 0;
+        state |= (e.modifiers() & Qt::ControlModifier) ? user::MK_CONTROL : 0;
+        return state;
+    }
+    WebBrowser& m_browser;
+};
+
 WebBrowser::WebBrowser(const QString& name, QWidget* parent)
     : Control(name, new QWebEngineView(parent))
     , m_view(static_cast<QWebEngineView*>(Widget()))
@@ -126,6 +179,21 @@ WebBrowser::WebBrowser(const QString& name, QWidget* parent)
     m_view->installEventFilter(guard);
     for (QObject* child : m_view->children())
         child->installEventFilter(guard);
+    m_hInput = user::RegisterWindow(
+        m_view,
+        [this](user::UINT msg, user::WPARAM, user::LPARAM) {
+            if (msg == user::WM_RBUTTONDOWN || msg == user::WM_RBUTTONUP || msg == user::WM_RBUTTONDBLCLK)
+                m_inputPassed = true;
+            return user::LRESULT { 0 };
+        },
+        false);
+    auto* gate = new RightButtonGate(*this, m_view);
+    m_view->installEventFilter(gate);
+    for (QObject* child : m_view->children())
+        if (auto* w = qobject_cast<QWidget*>(child)) {
+            w->installEventFilter(gate);
+            user::RebindWindow(m_hInput, w);
+        }
     for (std::int32_t id :
         { DISPID_ADDRESSBAR, DISPID_MENUBAR, DISPID_REGISTERASBROWSER, DISPID_REGISTERASDROPTARGET, DISPID_STATUSBAR })
         m_options[id] = true;
@@ -266,7 +334,10 @@ void WebBrowser::ExecWB(std::int32_t cmdID, std::int32_t cmdexecopt)
         SpoolToPrinter(printer.printerName(), pdf, printer.docName(), printer.copyCount());
 }
 
-WebBrowser::~WebBrowser() = default;
+WebBrowser::~WebBrowser()
+{
+    user::UnregisterWindow(m_hInput);
+}
 
 void WebBrowser::SetProperty(std::int32_t dispId, const QVariant& value)
 {

@@ -18,7 +18,14 @@
 // the control's profile keeps no disk cache. The document's body is written from an isolated
 // script world in one assignment; markup in it takes effect but its scripts never run. A link the
 // user clicks does not navigate the control: a web or mail address opens with the default program.
+//
+// The widget that takes the control's mouse input has a window handle of its own (InputWindow, not
+// a top-level window). Its right-button presses, releases and double clicks go through that
+// handle's procedure chain first, as WM_RBUTTONDOWN, WM_RBUTTONUP and WM_RBUTTONDBLCLK with the key
+// state in wParam and the position in lParam; a chain that does not pass one on to the end of the
+// chain keeps it from the page.
 #include "Control.h"
+#include "user/Messages.h"
 
 #include <QVariant>
 #include <cstdint>
@@ -108,9 +115,13 @@ public:
     void ExecWB(std::int32_t cmdID, std::int32_t cmdexecopt);
 
     QWebEngineView* View() const { return m_view; }
+    user::HWND InputWindow() const { return m_hInput; }
 
 private:
     friend class HtmlBody;
+    friend class RightButtonGate;
+    user::HWND m_hInput = 0;
+    bool m_inputPassed = false; // a right-button message reached the end of the chain
     QString m_location;
     std::int32_t m_navFlags = 0;
     QWebEngineView* m_view;

@@ -4,6 +4,9 @@
 #include <QWidget>
 
 #include <map>
+#include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 namespace user {
@@ -15,6 +18,7 @@ struct Entry {
     MessageHandler handler;
     WNDPROC proc = &DefWindowProc;
     bool topLevel = true;
+    std::map<std::string, HANDLE, std::less<>> props;
 };
 
 // Ordered by handle, which grows with each registration, so broadcasts go in registration order.
@@ -32,13 +36,64 @@ HWND RegisterWindow(QWidget* widget, MessageHandler handler, bool topLevel)
 {
     const HWND h = g_next;
     g_next += 4;
-    Table()[h] = Entry { widget, std::move(handler), &DefWindowProc, topLevel };
+    Table()[h] = Entry { widget, std::move(handler), &DefWindowProc, topLevel, {} };
     return h;
 }
 
 void UnregisterWindow(HWND hWnd)
 {
     Table().erase(hWnd);
+}
+
+void RebindWindow(HWND hWnd, QWidget* widget)
+{
+    if (const auto it = Table().find(hWnd); it != Table().end())
+        it->second.widget = widget;
+}
+
+LONG_PTR SetWindowLongA(HWND hWnd, int nIndex, LONG_PTR dwNewLong)
+{
+    const auto it = Table().find(hWnd);
+    if (it == Table().end() || nIndex != GWL_WNDPROC || dwNewLong == 0)
+        return 0;
+    const WNDPROC previous = std::exchange(it->second.proc, reinterpret_cast<WNDPROC>(dwNewLong));
+    return reinterpret_cast<LONG_PTR>(previous);
+}
+
+LRESULT CallWindowProcA(WNDPROC lpPrevWndFunc, HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam)
+{
+    return lpPrevWndFunc ? lpPrevWndFunc(hWnd, uMsg, wParam, lParam) : 0;
+}
+
+bool SetPropA(HWND hWnd, const char* lpString, HANDLE hData)
+{
+    const auto it = Table().find(hWnd);
+    if (it == Table().end() || !lpString)
+        return false;
+    it->second.props[lpString] = hData;
+    return true;
+}
+
+HANDLE GetPropA(HWND hWnd, const char* lpString)
+{
+    const auto it = Table().find(hWnd);
+    if (it == Table().end() || !lpString)
+        return 0;
+    const auto prop = it->second.props.find(std::string_view(lpString));
+    return prop == it->second.props.end() ? 0 : prop->second;
+}
+
+HANDLE RemovePropA(HWND hWnd, const char* lpString)
+{
+    const auto it = Table().find(hWnd);
+    if (it == Table().end() || !lpString)
+        return 0;
+    const auto prop = it->second.props.find(std::string_view(lpString));
+    if (prop == it->second.props.end())
+        return 0;
+    const HANDLE value = prop->second;
+    it->second.props.erase(prop);
+    return value;
 }
 
 QWidget* WidgetFromHandle(HWND hWnd)

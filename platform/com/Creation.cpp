@@ -1,0 +1,108 @@
+#include "Creation.h"
+
+#include "Registry.h"
+
+#include <dlfcn.h>
+
+#include <map>
+#include <mutex>
+
+namespace com {
+
+namespace {
+
+struct LoadedLibrary {
+    void* handle = nullptr;
+    DllGetClassObjectFn getClassObject = nullptr;
+    DllCanUnloadNowFn canUnloadNow = nullptr;
+};
+
+// Process-wide: a library is loaded once, whichever thread asks first. Recursive, because a
+// server's exports may create objects of other servers.
+std::recursive_mutex& Lock()
+{
+    static std::recursive_mutex lock;
+    return lock;
+}
+
+std::map<QString, LoadedLibrary>& Libraries()
+{
+    static std::map<QString, LoadedLibrary> libraries;
+    return libraries;
+}
+
+HRESULT Load(const QString& path, LoadedLibrary& out)
+{
+    auto& libraries = Libraries();
+    if (const auto it = libraries.find(path); it != libraries.end()) {
+        out = it->second;
+        return S_OK;
+    }
+    dlerror();
+    void* handle = dlopen(path.toUtf8().constData(), RTLD_NOW | RTLD_LOCAL);
+    if (!handle) {
+        const char* why = dlerror();
+        return ReportError(ERROR_MOD_NOT_FOUND_HR, why ? QString::fromUtf8(why) : path);
+    }
+    LoadedLibrary lib;
+    lib.handle = handle;
+    lib.getClassObject = reinterpret_cast<DllGetClassObjectFn>(dlsym(handle, "DllGetClassObject"));
+    lib.canUnloadNow = reinterpret_cast<DllCanUnloadNowFn>(dlsym(handle, "DllCanUnloadNow"));
+    if (!lib.getClassObject) {
+        dlclose(handle);
+        return ReportError(CO_E_ERRORINDLL, path + QStringLiteral(" has no DllGetClassObject"));
+    }
+    libraries[path] = lib;
+    out = lib;
+    return S_OK;
+}
+
+} // namespace
+
+HRESULT CoGetClassObject(const CLSID& clsid, const IID& riid, void** ppv)
+{
+    if (!ppv)
+        return E_POINTER;
+    *ppv = nullptr;
+    SetErrorInfo(std::nullopt);
+    const std::optional<ClassRegistration> reg = FindClass(clsid);
+    if (!reg || reg->library.isEmpty())
+        return ReportError(REGDB_E_CLASSNOTREG, ToString(clsid));
+    LoadedLibrary lib;
+    {
+        const std::lock_guard<std::recursive_mutex> guard(Lock());
+        if (const HRESULT hr = Load(reg->library, lib); FAILED(hr))
+            return hr;
+    }
+    // The export catches everything itself; this guards against one that does not.
+    return Guarded([&] { return lib.getClassObject(&clsid, &riid, ppv); });
+}
+
+HRESULT CoCreateInstance(const CLSID& clsid, const IID& riid, void** ppv)
+{
+    if (!ppv)
+        return E_POINTER;
+    *ppv = nullptr;
+    ComPtr<IClassFactory> factory;
+    if (const HRESULT hr = CoGetClassObject(clsid, IClassFactory::iid, factory.PutVoid()); FAILED(hr))
+        return hr;
+    return Guarded([&] { return factory->CreateInstance(nullptr, riid, ppv); });
+}
+
+void CoFreeUnusedLibraries()
+{
+    const std::lock_guard<std::recursive_mutex> guard(Lock());
+    auto& libraries = Libraries();
+    for (auto it = libraries.begin(); it != libraries.end();) {
+        const LoadedLibrary& lib = it->second;
+        const HRESULT answer = lib.canUnloadNow ? Guarded([&] { return lib.canUnloadNow(); }) : S_FALSE;
+        if (answer == S_OK) {
+            dlclose(lib.handle);
+            it = libraries.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+} // namespace com
