@@ -68,12 +68,12 @@ HRESULT CoGetClassObject(const CLSID& clsid, const IID& riid, void** ppv)
     const std::optional<ClassRegistration> reg = FindClass(clsid);
     if (!reg || reg->library.isEmpty())
         return ReportError(REGDB_E_CLASSNOTREG, ToString(clsid));
+    // Held through the export's call, so that no other thread unloads the library in between; the
+    // factory it gives keeps the library loaded from then on.
+    const std::lock_guard<std::recursive_mutex> guard(Lock());
     LoadedLibrary lib;
-    {
-        const std::lock_guard<std::recursive_mutex> guard(Lock());
-        if (const HRESULT hr = Load(reg->library, lib); FAILED(hr))
-            return hr;
-    }
+    if (const HRESULT hr = Load(reg->library, lib); FAILED(hr))
+        return hr;
     // The export catches everything itself; this guards against one that does not.
     return Guarded([&] { return lib.getClassObject(&clsid, &riid, ppv); });
 }

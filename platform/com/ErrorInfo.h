@@ -46,9 +46,21 @@ template <class Body> HRESULT Guarded(Body body) noexcept
         } else {
             return body();
         }
+    } catch (const rt::RuntimeError& e) {
+        try {
+            return ReportError(e.Record());
+        } catch (...) {
+            return E_UNEXPECTED;
+        }
+    } catch (const std::exception& e) {
+        try {
+            return ReportError(DISP_E_EXCEPTION, QString::fromUtf8(e.what()));
+        } catch (...) {
+            return E_UNEXPECTED;
+        }
     } catch (...) {
         try {
-            return ReportError(rt::CurrentError());
+            return ReportError(DISP_E_EXCEPTION, {});
         } catch (...) {
             return E_UNEXPECTED;
         }

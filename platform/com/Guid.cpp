@@ -31,7 +31,9 @@ std::optional<GUID> ParseGuid(const QString& text)
                 return std::nullopt;
             continue;
         }
-        if (!c.isDigit() && !(c.toLower() >= QLatin1Char('a') && c.toLower() <= QLatin1Char('f')))
+        // ASCII digits only: QChar::isDigit() also takes other scripts' digits, which do not parse.
+        if (!(c >= QLatin1Char('0') && c <= QLatin1Char('9'))
+            && !(c.toLower() >= QLatin1Char('a') && c.toLower() <= QLatin1Char('f')))
             return std::nullopt;
         digits += c;
     }

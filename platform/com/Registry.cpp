@@ -15,7 +15,7 @@ namespace {
 const QString Subfolder = QStringLiteral("/glyphary/classes");
 const QString Suffix = QStringLiteral(".classes");
 
-// The XDG base folders, as the specification of those variables says: relative paths are ignored.
+// The XDG base folders; relative paths in those variables are ignored, as the XDG rules say.
 QString DataHome()
 {
     const QString home = qEnvironmentVariable("XDG_DATA_HOME");
@@ -122,6 +122,12 @@ HRESULT RegisterServer(const ServerRegistration& server)
     for (const auto& c : server.classes)
         if (!Writable(c.name) || !Writable(c.threadingModel))
             return ReportError(SELFREG_E_CLASS, QStringLiteral("a class name cannot be registered"));
+    for (const auto& t : server.typeLibs)
+        if (!Writable(t.name) || !Writable(t.version))
+            return ReportError(SELFREG_E_CLASS, QStringLiteral("a type library name cannot be registered"));
+    for (const auto& i : server.interfaces)
+        if (!Writable(i.name))
+            return ReportError(SELFREG_E_CLASS, QStringLiteral("an interface name cannot be registered"));
 
     const QString path = FileOf(server.library);
     QSaveFile file(path);
