@@ -5,7 +5,9 @@
 
 namespace {
 
-const QString ErrorSource = QStringLiteral("Oskadel.Subclass");
+// Not a literal: a literal's text stays in this library, and a client may keep an error's record
+// after the library is unloaded.
+const QString ErrorSource = QString::fromLatin1("Oskadel.Subclass");
 
 QString FilterKey(std::int32_t uMsg)
 {
@@ -176,6 +178,9 @@ com::HRESULT Subclass::Invoke(com::DISPID dispId, std::uint16_t, com::DISPPARAMS
     case DISPID_AddFilter: {
         if (count != 1)
             return com::DISP_E_BADPARAMCOUNT;
+        const std::uint16_t vt = params->rgvarg[0].vt();
+        if (vt != com::VT_UNKNOWN && vt != com::VT_DISPATCH)
+            return com::DISP_E_TYPEMISMATCH; // only an object, or Nothing, fits the parameter
         com::IUnknown* object = params->rgvarg[0].Object();
         com::ComPtr<Oskadel::_iFilter> filter;
         if (object && com::FAILED(object->QueryInterface(Oskadel::_iFilter::iid, filter.PutVoid())))

@@ -1,12 +1,15 @@
 #pragma once
 // The type library Oskadel: the identifiers and interfaces that the subclassing library and its
-// clients share. Nothing here is code of the library; a client includes this header and creates
-// Subclass by its class identifier through the object layer.
+// clients share, and the client's binding of the event. None of the library's code is here: a
+// client includes this header and creates Subclass by its class identifier through the object layer.
 //
 // Message values are those of a window procedure on this platform: hWnd, wParam, lParam and the
 // result pointer-sized, the message number 32-bit; bCancel is an automation boolean.
 #include "com/Dispatch.h"
+#include "com/Events.h"
 #include "user/Messages.h"
+
+#include <functional>
 
 namespace Oskadel {
 
@@ -57,5 +60,28 @@ struct __Subclass {
     static constexpr com::IID iid { 0x60D25098, 0xBF30, 0x4D50, { 0x9B, 0x4D, 0xF3, 0xAE, 0x9E, 0xD5, 0x61, 0xDE } };
     enum : com::DISPID { DISPID_MessageReceived = 1 };
 };
+
+// A client's handler of MessageReceived, with the by-reference arguments as references.
+using MessageReceivedHandler = std::function<void(user::HWND hWnd, std::int32_t& uMsg, user::LONG_PTR& wParam,
+    user::LONG_PTR& lParam, user::LRESULT& lResult, com::VARIANT_BOOL& bCancel)>;
+
+// Connects a handler to a Subclass object's event for as long as the connection lives; raises a
+// failure to connect. Arguments of other types than the event's fail the event with a type mismatch.
+inline com::EventConnection AdviseMessageReceived(com::IUnknown* source, MessageReceivedHandler handler)
+{
+    auto sink = com::Make<com::EventSink>(__Subclass::iid);
+    sink->On(__Subclass::DISPID_MessageReceived, [handler = std::move(handler)](com::DISPPARAMS& p) {
+        std::int64_t hWnd = 0;
+        std::int32_t* uMsg = p.cArgs == 6 ? p.rgvarg[1].RefI4() : nullptr;
+        std::int64_t* wParam = p.cArgs == 6 ? p.rgvarg[2].RefI8() : nullptr;
+        std::int64_t* lParam = p.cArgs == 6 ? p.rgvarg[3].RefI8() : nullptr;
+        std::int64_t* lResult = p.cArgs == 6 ? p.rgvarg[4].RefI8() : nullptr;
+        com::VARIANT_BOOL* bCancel = p.cArgs == 6 ? p.rgvarg[5].RefBool() : nullptr;
+        if (!uMsg || !wParam || !lParam || !lResult || !bCancel || com::FAILED(p.rgvarg[0].GetI8(hWnd)))
+            com::Check(com::DISP_E_TYPEMISMATCH);
+        handler(hWnd, *uMsg, *wParam, *lParam, *lResult, *bCancel);
+    });
+    return com::EventConnection(source, __Subclass::iid, sink.Get());
+}
 
 } // namespace Oskadel
