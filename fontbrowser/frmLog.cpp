@@ -1,6 +1,7 @@
 #include "frmLog.h"
 
 #include "clsSettings.h"
+#include "com/Creation.h"
 #include "modBrowser.h"
 #include "modMain.h"
 #include "runtime/Conversions.h"
@@ -39,7 +40,14 @@ void frmLog::Form_Load()
 {
     SetCaption(QString());
     ConfigureBrowser(*webResults);
-    // The window-size limit goes here, once the subclassing library is in.
+    // At least 400 by 350 pixels.
+    m_cSubClassForm = com::CreateObject<Oskadel::_Subclass>(Oskadel::CLSID_Subclass);
+    com::VARIANT_BOOL started = com::VARIANT_FALSE;
+    com::Check(m_cSubClassForm->StartSubclass(hWnd(), &started));
+    m_cMinMax = com::Make<clsMinMax>();
+    com::VARIANT ignored;
+    com::Check(m_cSubClassForm->AddFilter(m_cMinMax.Get(), &ignored));
+    m_cMinMax->SetMinTrackSize(400, 350);
     Move(rt::CLng(Setting("LogLeft", "1000")), rt::CLng(Setting("LogTop", "1000")),
         rt::CLng(Setting("LogWidth", "6615")), rt::CLng(Setting("LogHeight", "5730")));
     ClearLog();

@@ -1,6 +1,7 @@
 #pragma once
 // The log window: a modal, resizable window that shows an HTML fragment above an OK button, and
 // remembers where it was.
+#include "clsMinMax.h"
 #include "ui/CommandButton.h"
 #include "ui/Form.h"
 #include "ui/StatusBar.h"
@@ -25,4 +26,7 @@ protected:
 
 private:
     void ClearLog();
+
+    com::ComPtr<Oskadel::_Subclass> m_cSubClassForm;
+    com::ComPtr<clsMinMax> m_cMinMax;
 };

@@ -1,5 +1,6 @@
 #include "frmMain.h"
 
+#include "com/Creation.h"
 #include "runtime/ErrObject.h"
 
 #include "Icons.h"
@@ -168,7 +169,15 @@ void frmMain::Form_Load()
     // 1. The preview browser: no bars, not a browser or drop target, and silent.
     ConfigureBrowser(*webDisplay);
 
-    // 2 to 4. The window-size limits go here, once the subclassing library is in.
+    // 2 to 4. The window-size limits: at least 500 by 300 pixels, no maximum of our own.
+    m_cSubCLassForm = com::CreateObject<Oskadel::_Subclass>(Oskadel::CLSID_Subclass);
+    com::VARIANT_BOOL started = com::VARIANT_FALSE;
+    com::Check(m_cSubCLassForm->StartSubclass(hWnd(), &started)); // without it the window has no minimum
+    m_cMinMax = com::Make<clsMinMax>();
+    com::VARIANT ignored;
+    com::Check(m_cSubCLassForm->AddFilter(m_cMinMax.Get(), &ignored));
+    m_cMinMax->SetMinTrackSize(500, 300);
+    m_cMinMax->SetMaxTrackSize(0, 0);
 
     // 5. The saved geometry, applied as read, in one move.
     Move(rt::CLng(Setting(SectionSettings, QStringLiteral("MainLeft"), QStringLiteral("1000"))),
@@ -195,7 +204,32 @@ void frmMain::Form_Load()
     // 9. A blank page for the renders to write into.
     ClearDisplay();
 
-    // 10. The browser's subclassing object goes here.
+    // 10. The preview's subclassing object, on the widget that takes the preview's mouse input, so
+    // that the page's context menu (Back, Reload: they would lose the page) never opens.
+    m_cSubClassBrowser = com::CreateObject<Oskadel::_Subclass>(Oskadel::CLSID_Subclass);
+    m_cSubClassBrowserEvents = Oskadel::AdviseMessageReceived(m_cSubClassBrowser.Get(),
+        [this](user::HWND h, std::int32_t& m, user::LONG_PTR& w, user::LONG_PTR& l, user::LRESULT& r,
+            com::VARIANT_BOOL& c) { m_cSubClassBrowser_MessageReceived(h, m, w, l, r, c); });
+    com::Check(m_cSubClassBrowser->StartSubclass(webDisplay->InputWindow(), &started));
+}
+
+void frmMain::m_cSubClassBrowser_MessageReceived(user::HWND, std::int32_t& uMsg, user::LONG_PTR&, user::LONG_PTR&,
+    user::LRESULT& lResult, com::VARIANT_BOOL& bCancel)
+{
+    try {
+        switch (static_cast<user::UINT>(uMsg)) {
+        case user::WM_RBUTTONDOWN:
+        case user::WM_RBUTTONUP:
+        case user::WM_RBUTTONDBLCLK:
+            lResult = 0;
+            bCancel = com::VARIANT_TRUE;
+            break;
+        default:
+            break;
+        }
+    } catch (...) {
+        // Errors are ignored: the message simply goes on.
+    }
 }
 
 void frmMain::Form_Unload(int& cancel)

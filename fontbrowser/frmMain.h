@@ -1,6 +1,7 @@
 #pragma once
 // The main window: the font tree on the left, the preview on the right, the splitter between them,
 // the cool bar with the style toolbar on top and the status bar at the bottom.
+#include "clsMinMax.h"
 #include "gdi/Gdi.h"
 #include "ui/CommonDialog.h"
 #include "ui/CoolBar.h"
@@ -59,6 +60,13 @@ public:
 
     bool m_bMoving = false;
 
+    // The window-size limits, and the preview's subclassing object (right-button messages dropped).
+    com::ComPtr<Oskadel::_Subclass> m_cSubCLassForm;
+    com::ComPtr<clsMinMax> m_cMinMax;
+    com::ComPtr<Oskadel::_Subclass> m_cSubClassBrowser;
+    void m_cSubClassBrowser_MessageReceived(user::HWND hWnd, std::int32_t& uMsg, user::LONG_PTR& wParam,
+        user::LONG_PTR& lParam, user::LRESULT& lResult, com::VARIANT_BOOL& bCancel);
+
     void mnuFileClose_Click();
 
     // The font tree.
@@ -108,6 +116,7 @@ protected:
     void Form_Resize() override;
 
 private:
+    com::EventConnection m_cSubClassBrowserEvents;
     // Flips one style from its View menu item, then renders; procedure names its error report.
     void ToggleStyle(ui::MenuItem* item, const QString& key, const char* procedure);
     // Flips a bar's View menu item and shows or hides the bar to match, then lays out.

@@ -11,7 +11,7 @@ PACKAGES=(
   libfontconfig-dev libfreetype-dev libcups2-dev
   libgtest-dev libgmock-dev libbenchmark-dev python3-fonttools
   cups-daemon cups-client cups-filters cups-filters-core-drivers printer-driver-cups-pdf poppler-utils
-  xvfb xdotool imagemagick
+  xvfb xdotool imagemagick openbox x11-utils
   fonts-dejavu-core
   e2fsprogs
 )

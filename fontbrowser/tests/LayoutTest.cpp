@@ -62,9 +62,10 @@ TEST_P(Layout, PlacesTreeSplitterAndPreviewBetweenTheBars)
 INSTANTIATE_TEST_SUITE_P(Table, Layout,
     ::testing::Values(LayoutCase { "Default", "2500", 6500, 6500, true, true, 2500 },
         LayoutCase { "TooFarLeft", "100", 6500, 6500, true, true, 1500 },
-        LayoutCase { "TooFarRight", "6000", 6500, 6500, true, true, 5000 },
-        LayoutCase { "JustFits", "5000", 6500, 6500, true, true, 5000 },
-        LayoutCase { "NarrowWindowUpperLimitWins", "2500", 2850, 6500, true, true, 1350 },
+        LayoutCase { "TooFarRight", "8000", 9000, 6500, true, true, 7500 },
+        LayoutCase { "JustFits", "7500", 9000, 6500, true, true, 7500 },
+        // The window is held at its 500-pixel minimum, where the splitter still fits.
+        LayoutCase { "NarrowWindowHeldAtItsMinimum", "6500", 2850, 6500, true, true, 6000 },
         LayoutCase { "NoToolbar", "3000", 9000, 7000, false, true, 3000 },
         LayoutCase { "NoStatusBar", "3000", 9000, 7000, true, false, 3000 },
         LayoutCase { "NoBars", "3000", 9000, 7000, false, false, 3000 }),
@@ -98,9 +99,10 @@ TEST_F(MainWindowTest, AResizeLaysTheWindowOutAgain)
     EXPECT_EQ(f->webDisplay->Left() + f->webDisplay->Width(), f->ScaleWidth());
     EXPECT_EQ(f->tvFontTree->Height(), f->ScaleHeight() - f->cbTools->Height() - f->sbStatus->Height());
     // Shrunk below the splitter's room, the splitter gives way.
-    f->Move(1000, 1000, 3300, 9000);
+    f->SizeControls(9000);
+    f->Move(1000, 1000, 7500, 9000);
     testing_support::Pump(20);
-    EXPECT_EQ(f->imgSplitter->Left(), 1800);
+    EXPECT_EQ(f->imgSplitter->Left(), 6000);
 }
 
 // Counts the times the preview is moved or resized.

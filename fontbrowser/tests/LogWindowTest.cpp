@@ -106,22 +106,19 @@ TEST_F(LogWindow, AFragmentIsTheBodyAsGiven)
     Open([&](frmLog& log) { EXPECT_EQ(log.webResults->Document().Body().InnerHTML(), html); }, html);
 }
 
-TEST_F(LogWindow, ATooSmallWindowIsReportedAndClosedButMinimisingIsNot)
+TEST_F(LogWindow, ASizeBelowTheMinimumIsHeldAtItAndMinimisingIsNoFailure)
 {
     Open([&](frmLog& log) {
         log.SetWindowState(ui::vbMinimized);
         testing_support::Pump(20);
+        log.SetWindowState(ui::vbNormal);
+        log.Move(1000, 1000, 1500, 300); // would leave no room for the page above the button
+        testing_support::Pump(20);
+        EXPECT_EQ(log.Width(), ui::TwipsX(400));
+        EXPECT_EQ(log.Height(), ui::TwipsY(350));
+        EXPECT_GT(log.webResults->Height(), 0);
         EXPECT_TRUE(boxes->shown.empty());
         EXPECT_TRUE(log.IsLoaded());
-        log.SetWindowState(ui::vbNormal);
-        log.Move(1000, 1000, 1500, 300); // no room for the page above the button
-        testing_support::Pump(20);
-        ASSERT_EQ(boxes->shown.size(), 1u);
-        EXPECT_EQ(boxes->shown[0].prompt,
-            QStringLiteral("Critical error while attempting to update the display state.\r\n\r\nError=(380) "
-                           "Invalid property value\r\nSource=frmLog:FormResize"));
-        EXPECT_EQ(boxes->shown[0].style, 16);
-        EXPECT_FALSE(log.IsLoaded());
     });
 }
 

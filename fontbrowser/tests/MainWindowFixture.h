@@ -7,11 +7,23 @@
 #include "runtime/Forms.h"
 #include "runtime/Settings.h"
 
+#include <QProcess>
 #include <gtest/gtest.h>
 #include <memory>
 
 class MainWindowTest : public ::testing::Test {
 protected:
+    // Oskadel is registered in the test's own data folder, as the registration command does for a user.
+    static void SetUpTestSuite()
+    {
+        static const bool registered = [] {
+            QProcess regsvr;
+            regsvr.start(QStringLiteral(REGSVR_EXE), { QStringLiteral(OSKADEL_LIBRARY) });
+            return regsvr.waitForFinished(30000) && regsvr.exitStatus() == QProcess::NormalExit
+                && regsvr.exitCode() == 0;
+        }();
+        ASSERT_TRUE(registered) << "regsvr could not register Oskadel";
+    }
     void SetUp() override
     {
         configHome = testing_support::FreshConfigHome();

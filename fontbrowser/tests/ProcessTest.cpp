@@ -5,7 +5,11 @@
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QPoint>
 #include <QProcess>
+#include <QRect>
+#include <QRegularExpression>
+#include <QSize>
 #include <QThread>
 #include <gtest/gtest.h>
 
@@ -44,20 +48,30 @@ protected:
             glyphx.kill();
             glyphx.waitForFinished(5000);
         }
-        xvfb.terminate(); // by its PID, as QProcess knows it
-        if (!xvfb.waitForFinished(5000)) {
-            xvfb.kill();
-            xvfb.waitForFinished(5000);
-        }
+        End(xvfb); // by its PID, as QProcess knows it
     }
 
-    QString Xdotool(const QStringList& args)
+    // Runs an X client on the test's display; its standard output.
+    QString Tool(const QString& program, const QStringList& args)
     {
         QProcess p;
         p.setProcessEnvironment(env);
-        p.start(QStringLiteral("xdotool"), args);
+        p.start(program, args);
         p.waitForFinished(10000);
         return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
+    }
+
+    QString Xdotool(const QStringList& args) { return Tool(QStringLiteral("xdotool"), args); }
+
+    static void End(QProcess& p)
+    {
+        if (p.state() == QProcess::NotRunning)
+            return;
+        p.terminate();
+        if (!p.waitForFinished(5000)) {
+            p.kill();
+            p.waitForFinished(5000);
+        }
     }
 
     // Polls until the condition holds or the time runs out.
@@ -139,7 +153,8 @@ TEST_F(GlyphxProcess, ShowsItsWindowWithItsMenusAndExitsFromFileExit)
         EXPECT_EQ(rt::GetSetting(app, QStringLiteral("Menu"), QString::fromUtf8(key)), QStringLiteral("False")) << key;
     for (const char* key : { "MainLeft", "MainTop", "MainWidth", "MainHeight", "SplitPos" })
         EXPECT_FALSE(rt::GetSetting(app, QStringLiteral("Settings"), QString::fromUtf8(key)).isEmpty()) << key;
-    EXPECT_EQ(rt::GetSetting(app, QStringLiteral("Settings"), QStringLiteral("MainWidth")), QStringLiteral("6500"));
+    // The default 6500 twips (433 pixels) is widened to the 500-pixel minimum; no frame here.
+    EXPECT_EQ(rt::GetSetting(app, QStringLiteral("Settings"), QStringLiteral("MainWidth")), QStringLiteral("7500"));
 }
 
 TEST_F(GlyphxProcess, AStartUpFailureShowsItsBoxAndThenEnds)
@@ -159,6 +174,158 @@ TEST_F(GlyphxProcess, AStartUpFailureShowsItsBoxAndThenEnds)
     EXPECT_EQ(rt::GetSetting(
                   QStringLiteral("Glyphx"), QStringLiteral("Menu"), QStringLiteral("Bold"), QStringLiteral("absent")),
         QStringLiteral("absent"));
+}
+
+// The same, with a real window manager (openbox) framing the window and resizing it for the user.
+class GlyphxUnderOpenbox : public GlyphxProcess {
+protected:
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(GlyphxProcess::SetUp());
+        // An empty home of its own: no user's openbox configuration is read.
+        const QString home = testing_support::TestRoot() + QStringLiteral("/openbox-home-") + display.mid(1);
+        QDir().mkpath(home);
+        QProcessEnvironment wmEnv = env;
+        wmEnv.insert(QStringLiteral("HOME"), home);
+        wmEnv.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/.config"));
+        openbox.setProcessEnvironment(wmEnv);
+        openbox.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        openbox.setStandardOutputFile(QProcess::nullDevice());
+        openbox.start(QStringLiteral("openbox"), { QStringLiteral("--sm-disable") });
+        ASSERT_TRUE(openbox.waitForStarted(10000)) << "openbox is not installed";
+        // It manages the display once it announces itself on the root window.
+        ASSERT_TRUE(WaitFor(
+            [&] {
+                return Tool(
+                    QStringLiteral("xprop"), { QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK") })
+                    .contains(QStringLiteral("window id"));
+            },
+            20000))
+            << "openbox did not take the display";
+    }
+
+    void TearDown() override
+    {
+        End(glyphx);
+        End(openbox); // by its PID, before its display goes
+        GlyphxProcess::TearDown();
+    }
+
+    // The numbers after "=" in xprop's line for a CARDINAL property; empty while it is not set.
+    QList<int> Cardinals(const QString& window, const QString& property)
+    {
+        const QString out = Tool(QStringLiteral("xprop"), { QStringLiteral("-id"), window, property });
+        QList<int> values;
+        const int eq = out.indexOf(QLatin1Char('='));
+        if (eq < 0)
+            return values;
+        for (const QString& v : out.mid(eq + 1).split(QLatin1Char(','), Qt::SkipEmptyParts))
+            values << v.trimmed().toInt();
+        return values;
+    }
+
+    // A "program specified <what> size: W by H" line of WM_NORMAL_HINTS; invalid if absent.
+    QSize HintSize(const QString& window, const QString& what)
+    {
+        const QString out
+            = Tool(QStringLiteral("xprop"), { QStringLiteral("-id"), window, QStringLiteral("WM_NORMAL_HINTS") });
+        const QRegularExpressionMatch m
+            = QRegularExpression(QStringLiteral("program specified %1 size: (\\d+) by (\\d+)").arg(what)).match(out);
+        return m.hasMatch() ? QSize(m.captured(1).toInt(), m.captured(2).toInt()) : QSize();
+    }
+
+    struct Extents {
+        int left = 0, right = 0, top = 0, bottom = 0;
+    };
+
+    // Left, right, top and bottom of the frame, once openbox has framed the window.
+    bool FrameExtents(const QString& window, Extents& e)
+    {
+        const QList<int> v = Cardinals(window, QStringLiteral("_NET_FRAME_EXTENTS"));
+        if (v.size() != 4)
+            return false;
+        e = { v[0], v[1], v[2], v[3] };
+        return true;
+    }
+
+    // The outer rectangle, frame included, from the client's place on the root window (xwininfo;
+    // xdotool's position counts the frame twice under a reparenting manager).
+    QRect Outer(const QString& window, const Extents& e)
+    {
+        const QString out = Tool(QStringLiteral("xwininfo"), { QStringLiteral("-id"), window });
+        auto field = [&](const char* name) {
+            const QRegularExpressionMatch m
+                = QRegularExpression(QStringLiteral("%1:\\s*(-?\\d+)").arg(QLatin1String(name))).match(out);
+            return m.hasMatch() ? m.captured(1).toInt() : -1;
+        };
+        return QRect(field("Absolute upper-left X") - e.left, field("Absolute upper-left Y") - e.top,
+            field("Width") + e.left + e.right, field("Height") + e.top + e.bottom);
+    }
+
+    // Presses the left button on the frame's bottom-right corner and drags it through the points.
+    void DragCorner(const QRect& outer, const QList<QPoint>& path)
+    {
+        Xdotool({ QStringLiteral("mousemove"), QString::number(outer.right()), QString::number(outer.bottom()) });
+        Xdotool({ QStringLiteral("mousedown"), QStringLiteral("1") });
+        for (const QPoint& p : path)
+            Xdotool({ QStringLiteral("mousemove"), QString::number(p.x()), QString::number(p.y()) });
+        Xdotool({ QStringLiteral("mouseup"), QStringLiteral("1") });
+    }
+
+    QProcess openbox;
+};
+
+TEST_F(GlyphxUnderOpenbox, TheFramedWindowCannotBeDraggedSmallerThan500By300)
+{
+    ASSERT_NO_FATAL_FAILURE(StartGlyphx());
+    const QString window = WaitForTitledWindow();
+    ASSERT_FALSE(window.isEmpty()) << "no window titled Orvane Glyphary";
+    Extents e;
+    ASSERT_TRUE(WaitFor([&] { return FrameExtents(window, e); }, 20000)) << "openbox never framed the window";
+    ASSERT_GT(e.top, 0) << "a frame with no title bar tests nothing";
+
+    // The minimum asked of the window manager is of the inside; with the frame it is 500 by 300.
+    // It is worked out again once the frame is known, so it may take a moment to be right.
+    QSize minimum;
+    WaitFor(
+        [&] {
+            minimum = HintSize(window, QStringLiteral("minimum"));
+            return minimum == QSize(500 - e.left - e.right, 300 - e.top - e.bottom);
+        },
+        20000);
+    EXPECT_TRUE(minimum.isValid()) << "no program-specified minimum size";
+    EXPECT_EQ(minimum.width() + e.left + e.right, 500);
+    EXPECT_EQ(minimum.height() + e.top + e.bottom, 300);
+    const QSize maximum = HintSize(window, QStringLiteral("maximum"));
+    if (maximum.isValid()) {
+        EXPECT_GE(maximum.width(), 16384);
+        EXPECT_GE(maximum.height(), 16384);
+    }
+
+    // The default 433-pixel width opens widened to the minimum.
+    QRect outer;
+    EXPECT_TRUE(WaitFor([&] { return (outer = Outer(window, e)).width() == 500; }, 20000)) << outer.width();
+    const QRect start = outer;
+    ASSERT_GT(start.height(), 300) << "the drag up must have room to shrink";
+
+    // A drag outwards grows the window by as much as the corner moved: the drag is real.
+    const QPoint grow(200, 150);
+    const QPoint corner = start.bottomRight();
+    DragCorner(start, { corner + QPoint(50, 40), corner + QPoint(120, 90), corner + grow });
+    EXPECT_TRUE(
+        WaitFor([&] { return (outer = Outer(window, e)).size() == start.size() + QSize(grow.x(), grow.y()); }, 20000))
+        << "after the outward drag: " << outer.width() << "x" << outer.height();
+    ASSERT_GT(outer.width(), start.width()) << "the corner drag did not resize the window";
+    ASSERT_GT(outer.height(), start.height());
+    EXPECT_EQ(outer.topLeft(), start.topLeft()) << "the opposite corner stays put";
+
+    // A drag far up and left, past the top-left corner, stops at the minimum.
+    const QRect big = outer;
+    DragCorner(
+        big, { big.bottomRight() - QPoint(150, 150), big.center(), big.topLeft() - QPoint(20, 20), QPoint(5, 5) });
+    WaitFor([&] { return (outer = Outer(window, e)).width() <= 500 && outer.height() <= 300; }, 20000);
+    EXPECT_EQ(outer.width(), 500) << "after the inward drag";
+    EXPECT_EQ(outer.height(), 300) << "after the inward drag";
 }
 
 } // namespace

@@ -32,7 +32,7 @@ TEST_F(MainWindowTest, FirstStartWithNothingStored)
     EXPECT_EQ(f->WindowState(), ui::vbNormal);
     EXPECT_EQ(f->Left(), 1000);
     EXPECT_EQ(f->Top(), 1000);
-    EXPECT_EQ(f->Width(), 6500);
+    EXPECT_EQ(f->Width(), 7500) << "the default 6500 is below the window's 500-pixel minimum";
     EXPECT_EQ(f->Height(), 6500);
     for (ui::MenuItem* m : { f->mnuViewBold, f->mnuViewItalic, f->mnuViewUnderline, f->mnuViewStrikethrough })
         EXPECT_FALSE(m->Checked()) << m->Name().toStdString();
@@ -87,13 +87,13 @@ TEST_F(MainWindowTest, StoredNumbersAreRoundedHalfToEven)
 {
     Store("Settings", "MainLeft", QStringLiteral("1000.5"));
     Store("Settings", "MainTop", QStringLiteral("1001.5"));
-    Store("Settings", "MainWidth", QStringLiteral("7200"));
+    Store("Settings", "MainWidth", QStringLiteral("8200"));
     Store("Settings", "MainHeight", QStringLiteral("5400.4"));
     frmMain* f = Start();
     ASSERT_NE(f, nullptr);
     EXPECT_EQ(f->Left(), 1000);
     EXPECT_EQ(f->Top(), 1002);
-    EXPECT_EQ(f->Width(), 7200);
+    EXPECT_EQ(f->Width(), 8200);
     EXPECT_EQ(f->Height(), 5400);
 }
 

@@ -99,7 +99,7 @@ TEST_F(MainWindowTest, ExitUnloadsTheMainWindowAndSavesTheSettings)
     f->mnuFileClose->Action()->trigger();
     EXPECT_FALSE(f->IsLoaded());
     EXPECT_EQ(rt::Forms::Count(), 0);
-    EXPECT_EQ(Stored("Settings", "MainWidth"), QStringLiteral("6500"));
+    EXPECT_EQ(Stored("Settings", "MainWidth"), QStringLiteral("7500")) << "the default, widened to the minimum";
     EXPECT_EQ(Stored("Menu", "Strikethrough"), QStringLiteral("False"));
     EXPECT_TRUE(boxes->shown.empty());
 }

@@ -138,11 +138,12 @@ double Form::Top() const
 }
 double Form::Width() const
 {
-    return Kept(m_place, m_window) ? m_place.width : TwipsX(m_window->frameGeometry().width());
+    return Kept(m_place, m_window) && m_place.widthAsAsked ? m_place.width : TwipsX(m_window->frameGeometry().width());
 }
 double Form::Height() const
 {
-    return Kept(m_place, m_window) ? m_place.height : TwipsY(m_window->frameGeometry().height());
+    return Kept(m_place, m_window) && m_place.heightAsAsked ? m_place.height
+                                                            : TwipsY(m_window->frameGeometry().height());
 }
 
 void Form::Move(double left, double top, double width, double height)
@@ -159,9 +160,8 @@ void Form::Move(double left, double top, double width, double height)
     m_window->LayoutFrame();
     // A size the limits did not allow is not kept: the window reports the size it really has.
     const QRect now = m_window->frameGeometry();
-    const bool asAsked
-        = now.width() == qMax(1 + extraW, PixelsX(width)) && now.height() == qMax(1 + extraH, PixelsY(height));
-    m_place = { left, top, width, height, now, asAsked };
+    m_place = { left, top, width, height, now, true, now.width() == qMax(1 + extraW, PixelsX(width)),
+        now.height() == qMax(1 + extraH, PixelsY(height)) };
 }
 
 double Form::ScaleWidth() const
@@ -349,9 +349,13 @@ void Form::QuerySizeLimits()
 
 void Form::OnMoved()
 {
-    // The window manager's frame is known only once the window is on screen.
-    if (m_loaded && FrameExtra() != m_limitsFrame)
-        QuerySizeLimits();
+    // The window manager's frame is known only once the window is on screen: the limits count it
+    // from then on, and a size they changed is worked out again with it.
+    if (!m_loaded || FrameExtra() == m_limitsFrame)
+        return;
+    QuerySizeLimits();
+    if (m_place.valid && !(m_place.widthAsAsked && m_place.heightAsAsked))
+        Move(m_place.left, m_place.top, m_place.width, m_place.height);
 }
 
 void Form::OnResized()

@@ -15,6 +15,9 @@ struct TwipsRect {
     double left = 0, top = 0, width = 0, height = 0;
     QRect pixels;
     bool valid = false;
+    // False where the window's size limits gave it another width or height than asked.
+    bool widthAsAsked = true;
+    bool heightAsAsked = true;
 };
 
 } // namespace ui

@@ -187,11 +187,11 @@ WebBrowser::WebBrowser(const QString& name, QWidget* parent)
             return user::LRESULT { 0 };
         },
         false);
-    auto* gate = new RightButtonGate(*this, m_view);
-    m_view->installEventFilter(gate);
+    m_gate = new RightButtonGate(*this, m_view);
+    m_view->installEventFilter(m_gate);
     for (QObject* child : m_view->children())
         if (auto* w = qobject_cast<QWidget*>(child)) {
-            w->installEventFilter(gate);
+            w->installEventFilter(m_gate);
             user::RebindWindow(m_hInput, w);
         }
     for (std::int32_t id :
@@ -336,6 +336,8 @@ void WebBrowser::ExecWB(std::int32_t cmdID, std::int32_t cmdexecopt)
 
 WebBrowser::~WebBrowser()
 {
+    // The view may outlive the control: its last events must not reach a gate that names it.
+    delete m_gate;
     user::UnregisterWindow(m_hInput);
 }
 

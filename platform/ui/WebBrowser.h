@@ -45,6 +45,7 @@ enum BrowserDispId : std::int32_t {
     DISPID_STATUSBAR = 403,
 };
 
+class RightButtonGate;
 class SilentPage;
 class WebBrowser;
 
@@ -120,6 +121,7 @@ public:
 private:
     friend class HtmlBody;
     friend class RightButtonGate;
+    RightButtonGate* m_gate = nullptr;
     user::HWND m_hInput = 0;
     bool m_inputPassed = false; // a right-button message reached the end of the chain
     QString m_location;
