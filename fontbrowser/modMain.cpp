@@ -4,6 +4,7 @@
 #include "runtime/ErrObject.h"
 #include "runtime/MsgBox.h"
 
+#include <cstdio>
 #include <memory>
 
 namespace modMain {
@@ -21,6 +22,10 @@ void Main()
         g_mainForm->InitialiseFonts();
         g_mainForm->Show(ui::vbModeless);
     } catch (...) {
+        // The box says no more than the product's words; the cause goes to the error stream.
+        const rt::ErrRecord e = rt::CurrentError();
+        std::fprintf(
+            stderr, "glyphx: start-up failed: error %d: %s\n", e.Number, e.Description.toLocal8Bit().constData());
         rt::MsgBox(QStringLiteral("Failed to start ") + ProductTitle + QStringLiteral(".") + CrLf
                 + QStringLiteral("If this problem keeps occuring, re-install or download the latest version."),
             rt::vbCritical, ProductTitle);
