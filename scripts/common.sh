@@ -9,6 +9,7 @@ PACKAGES=(
   g++ cmake ninja-build pkg-config git clang-format
   qt6-base-dev qt6-webengine-dev libqt6webenginecore6-bin libgl-dev
   libfontconfig-dev libfreetype-dev libcups2-dev
+  libcurl4-openssl-dev dbus-daemon qt6-base-dev-tools
   libgtest-dev libgmock-dev libbenchmark-dev python3-fonttools
   cups-daemon cups-client cups-filters cups-filters-core-drivers printer-driver-cups-pdf poppler-utils
   xvfb xdotool imagemagick openbox x11-utils
