@@ -1,0 +1,42 @@
+#pragma once
+// One UpdateCheck object of one client, on a thread of its own with an event loop: its calls, its
+// timer tick and its blocking download run there one at a time, so one object's download never
+// delays another's calls. Calls are answered from that thread, later; the bus connection is never
+// held up by them.
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QThread>
+
+#include <atomic>
+#include <memory>
+
+class UpdateCheck;
+
+class ObjectThread final : public QThread {
+public:
+    ObjectThread(const QDBusConnection& bus, QString owner, QString path);
+    // Waits for the thread, which a Release has stopped.
+    ~ObjectThread() override;
+
+    const QString& Owner() const { return m_owner; }
+    const QString& Path() const { return m_path; }
+
+    // Runs one call of the object's interface on the object's thread and replies from there.
+    void Post(const QDBusMessage& call);
+    // No reply or event follows; a download under way stops, and the object goes on its thread.
+    void Release();
+
+protected:
+    void run() override;
+
+private:
+    void Execute(const QDBusMessage& call);
+    QDBusMessage Answer(const QDBusMessage& call);
+
+    QDBusConnection m_bus;
+    QString m_owner;
+    QString m_path;
+    std::unique_ptr<QObject> m_context; // lives on the thread: the target of posted calls
+    std::unique_ptr<UpdateCheck> m_object; // made and destroyed on the thread
+    std::atomic<bool> m_released { false };
+};

@@ -1,0 +1,60 @@
+#pragma once
+// The client's proxy of one UpdateCheck of Varelon, over the session bus (generated from the
+// interface definition). Making one asks the server for a new object, and the bus starts the server
+// when it is not running; the object is the caller's alone and goes when this proxy does. Failed
+// calls raise rt::RuntimeError with the server's number, source and description; errors of the bus
+// itself come as 462 (the server is not available), 70 (permission denied) or 440 (automation
+// error), with the bus's message. Use on one thread, with its event loop running for the event.
+#include "Varelon.h"
+
+#include <QDBusConnection>
+#include <QObject>
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+class OrgOrvaneVarelonUpdateCheckInterface;
+class QDBusServiceWatcher;
+
+namespace Varelon {
+
+class UpdateCheckClient final : public QObject {
+    Q_OBJECT
+public:
+    // Raises when the server cannot be started or refuses the object.
+    explicit UpdateCheckClient(const QDBusConnection& bus = QDBusConnection::sessionBus());
+    // Releases the object without waiting for the server.
+    ~UpdateCheckClient() override;
+
+    void StartCheck(const QString& strURL);
+    bool IsUpgradeAvailable(std::int32_t lMajor, std::int32_t lMinor, std::int32_t lBuild);
+    std::int32_t Major();
+    std::int32_t Minor();
+    std::int32_t Build();
+    QString UpdateURL();
+    QString VersionHistory();
+    bool IsActive();
+
+    // The server's unique bus name and the object's path.
+    QString Server() const { return m_server; }
+    QString ObjectPath() const { return m_path; }
+
+    // The check's outcome: 0 and empty text, or an error number and its description.
+    std::function<void(std::int32_t lErrorNumber, const QString& strErrorDescription)> UpdateCheckComplete;
+    // The server has gone (ended, or killed): no event will come, and every call fails.
+    std::function<void()> ServerLost;
+
+private Q_SLOTS:
+    void OnUpdateCheckComplete(int lErrorNumber, const QString& strErrorDescription);
+    void OnServerGone();
+
+private:
+    QDBusConnection m_bus;
+    QString m_server;
+    QString m_path;
+    std::unique_ptr<OrgOrvaneVarelonUpdateCheckInterface> m_object;
+    std::unique_ptr<QDBusServiceWatcher> m_watcher;
+};
+
+} // namespace Varelon

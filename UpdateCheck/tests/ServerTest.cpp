@@ -1,0 +1,387 @@
+// Varelon end to end: the real server, started by a private session bus through activation, driven
+// through the client proxy and through raw bus messages.
+#include "PrivateBus.h"
+#include "TestHttpServer.h"
+#include "TestSupport.h"
+#include "UpdateCheckClient.h"
+#include "runtime/ErrObject.h"
+
+#include <QDBusConnectionInterface>
+#include <QDBusMessage>
+#include <QDBusObjectPath>
+#include <QDBusPendingCall>
+#include <QDBusReply>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+
+#include <csignal>
+
+namespace {
+
+using testing_support::Pump;
+
+// A host name whose 64-character label cannot be resolved: the lookup fails without asking any
+// name server.
+const QString Unresolvable = QStringLiteral("http://%1.invalid/versioncheck.asp").arg(QString(64, QLatin1Char('a')));
+
+const QString BusyText = QStringLiteral("This object is already processing a request. New request rejected.");
+const QString InetText
+    = QStringLiteral("A error occurred in the inet library, this should be looked up on the returned error code.");
+
+bool WaitFor(const std::function<bool()>& condition, int milliseconds)
+{
+    QElapsedTimer t;
+    t.start();
+    while (!condition() && t.elapsed() < milliseconds)
+        Pump(10);
+    return condition();
+}
+
+QByteArray VersionFile(const QString& url, int major, int minor, int build, const QByteArray& history)
+{
+    return "file=" + url.toUtf8() + "\r\nmajor=" + QByteArray::number(major) + "\r\nminor=" + QByteArray::number(minor)
+        + "\r\nbuild=" + QByteArray::number(build) + "\r\nupdate=http://orvane.example/glyphary/download\r\n" + history;
+}
+
+struct Event {
+    std::int32_t number;
+    QString description;
+};
+
+class Varelon : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        bus = std::make_unique<PrivateBus>();
+        ASSERT_TRUE(bus->Running()) << bus->Error().toStdString();
+        client = std::make_unique<QDBusConnection>(bus->Connect(QStringLiteral("client")));
+        ASSERT_TRUE(client->isConnected());
+    }
+    void TearDown() override
+    {
+        client.reset();
+        QDBusConnection::disconnectFromBus(QStringLiteral("client"));
+        QDBusConnection::disconnectFromBus(QStringLiteral("stranger"));
+        bus.reset();
+    }
+
+    std::unique_ptr<::Varelon::UpdateCheckClient> NewCheck(std::vector<Event>* events = nullptr)
+    {
+        auto check = std::make_unique<::Varelon::UpdateCheckClient>(*client);
+        if (events)
+            check->UpdateCheckComplete = [events](std::int32_t n, const QString& d) { events->push_back({ n, d }); };
+        return check;
+    }
+
+    bool ServerRunning() { return bus->OwnerPid(::Varelon::ServiceName) != 0; }
+
+    // A raw call to the object, for what the proxy does not send.
+    QDBusMessage Call(const QString& server, const QString& path, const QString& member, const QVariantList& args = {},
+        const QString& iface = ::Varelon::ObjectInterface)
+    {
+        QDBusMessage m = QDBusMessage::createMethodCall(server, path, iface, member);
+        m.setArguments(args);
+        return client->call(m);
+    }
+
+    std::unique_ptr<PrivateBus> bus;
+    std::unique_ptr<QDBusConnection> client;
+};
+
+::testing::AssertionResult RaisesWith(
+    const std::function<void()>& f, std::int32_t number, const QString& source, const QString& description = QString())
+{
+    try {
+        f();
+    } catch (const rt::RuntimeError& e) {
+        if (e.Number() != number || e.Source() != source || (!description.isEmpty() && e.Description() != description))
+            return ::testing::AssertionFailure() << "raised " << e.Number() << " from " << e.Source().toStdString()
+                                                 << ": " << e.Description().toStdString();
+        return ::testing::AssertionSuccess();
+    }
+    return ::testing::AssertionFailure() << "raised nothing";
+}
+
+TEST_F(Varelon, TheBusStartsTheServerForTheFirstObjectAndItEndsAfterTheLast)
+{
+    EXPECT_FALSE(ServerRunning());
+    auto check = NewCheck();
+    ASSERT_TRUE(ServerRunning()) << "started through activation";
+    const QString first = check->Server();
+    EXPECT_TRUE(check->ObjectPath().startsWith(::Varelon::ObjectPathPrefix));
+    EXPECT_EQ(check->Major(), 0);
+    EXPECT_EQ(check->VersionHistory(), QString());
+    EXPECT_TRUE(check->IsUpgradeAvailable(1, 0, 2));
+    EXPECT_FALSE(check->IsUpgradeAvailable(0, 0, 0));
+    EXPECT_FALSE(check->IsActive());
+
+    auto second = NewCheck();
+    EXPECT_EQ(second->Server(), first) << "one server for every object";
+    EXPECT_NE(second->ObjectPath(), check->ObjectPath());
+    second.reset();
+    Pump(1500);
+    EXPECT_TRUE(ServerRunning()) << "an object is still held";
+
+    check.reset();
+    EXPECT_TRUE(WaitFor([&] { return !ServerRunning(); }, 5000)) << "the server ends once no object is held";
+
+    auto again = NewCheck();
+    EXPECT_NE(again->Server(), first) << "the next request starts a new server";
+    EXPECT_EQ(again->Minor(), 0);
+}
+
+TEST_F(Varelon, ADownloadThatFailsCompletesOnceWithItsNumberAndTheObjectIsIdleInTheHandler)
+{
+    auto check = NewCheck();
+    std::vector<Event> events;
+    std::optional<bool> activeInHandler;
+    std::optional<std::int32_t> majorInHandler;
+    check->UpdateCheckComplete = [&](std::int32_t n, const QString& d) {
+        events.push_back({ n, d });
+        activeInHandler = check->IsActive();
+        majorInHandler = check->Major();
+    };
+    check->StartCheck(Unresolvable);
+    ASSERT_TRUE(WaitFor([&] { return !events.empty(); }, 20000));
+    Pump(200);
+    ASSERT_EQ(events.size(), 1u) << "exactly one event";
+    EXPECT_EQ(events[0].number, 6) << "curl could not resolve the host";
+    EXPECT_EQ(events[0].description, InetText);
+    EXPECT_EQ(activeInHandler, false);
+    EXPECT_EQ(majorInHandler, 0);
+}
+
+TEST_F(Varelon, CallsWhileACheckIsPendingAreRefusedAsBusyAndTheCheckGoesOn)
+{
+    auto check = NewCheck();
+    std::vector<Event> events;
+    check->UpdateCheckComplete = [&](std::int32_t n, const QString& d) { events.push_back({ n, d }); };
+    // Sent in one go, so that they reach the object before its deferred download starts.
+    const QString server = check->Server(), path = check->ObjectPath();
+    const auto send = [&](const QString& member, const QVariantList& args = {}) {
+        QDBusMessage m = QDBusMessage::createMethodCall(server, path, ::Varelon::ObjectInterface, member);
+        m.setArguments(args);
+        return client->asyncCall(m);
+    };
+    QDBusPendingCall start = send(QStringLiteral("StartCheck"), { Unresolvable });
+    std::vector<std::pair<QString, QDBusPendingCall>> during;
+    for (const char* member : { "StartCheck", "Major", "Minor", "Build", "UpdateURL", "VersionHistory" })
+        during.emplace_back(QString::fromLatin1(member),
+            send(QString::fromLatin1(member),
+                member == std::string("StartCheck") ? QVariantList { Unresolvable } : QVariantList {}));
+    during.emplace_back(QStringLiteral("IsUpgradeAvailable"), send(QStringLiteral("IsUpgradeAvailable"), { 1, 0, 2 }));
+    QDBusPendingCall active = send(QStringLiteral("IsActive"));
+    start.waitForFinished();
+    ASSERT_FALSE(start.isError()) << start.error().message().toStdString();
+    for (auto& [member, call] : during) {
+        call.waitForFinished();
+        EXPECT_TRUE(call.isError()) << member.toStdString();
+        EXPECT_EQ(call.error().name(), QStringLiteral("org.orvane.Varelon.Error.E800409C5")) << member.toStdString();
+        EXPECT_EQ(call.error().message(), QStringLiteral("Varelon:UpdateCheck:\n") + BusyText) << member.toStdString();
+    }
+    active.waitForFinished();
+    EXPECT_EQ(QDBusReply<bool>(active).value(), true);
+    // The proxy turns the same error into our record.
+    EXPECT_TRUE(
+        RaisesWith([&] { check->Major(); }, ::Varelon::uceBusy, QStringLiteral("Varelon:UpdateCheck:"), BusyText)
+        || !events.empty());
+    ASSERT_TRUE(WaitFor([&] { return !events.empty(); }, 20000));
+    Pump(200);
+    EXPECT_EQ(events.size(), 1u) << "the first check completes, and only it";
+}
+
+TEST_F(Varelon, AnotherClientCannotCallOrReleaseTheObject)
+{
+    auto check = NewCheck();
+    QDBusConnection stranger = bus->Connect(QStringLiteral("stranger"));
+    ASSERT_TRUE(stranger.isConnected());
+    for (const char* member : { "Major", "StartCheck", "IsActive" }) {
+        QDBusMessage m = QDBusMessage::createMethodCall(
+            check->Server(), check->ObjectPath(), ::Varelon::ObjectInterface, QString::fromLatin1(member));
+        if (member == std::string("StartCheck"))
+            m << Unresolvable;
+        const QDBusMessage reply = stranger.call(m);
+        EXPECT_EQ(reply.type(), QDBusMessage::ErrorMessage) << member;
+        EXPECT_EQ(reply.errorName(), QStringLiteral("org.freedesktop.DBus.Error.AccessDenied")) << member;
+    }
+    QDBusMessage release = QDBusMessage::createMethodCall(
+        check->Server(), ::Varelon::FactoryPath, ::Varelon::FactoryInterface, QStringLiteral("Release"));
+    release << QVariant::fromValue(QDBusObjectPath(check->ObjectPath()));
+    EXPECT_EQ(stranger.call(release).errorName(), QStringLiteral("org.freedesktop.DBus.Error.AccessDenied"));
+    EXPECT_FALSE(check->IsActive()) << "the object is untouched and still its owner's";
+    EXPECT_EQ(check->Major(), 0);
+}
+
+TEST_F(Varelon, MalformedCallsGetErrorsAndTheServerGoesOn)
+{
+    auto check = NewCheck();
+    const QString server = check->Server(), path = check->ObjectPath();
+    struct Bad {
+        const char* what;
+        QString path, iface, member;
+        QVariantList args;
+    };
+    const Bad bad[] = {
+        { "arguments to a getter", path, ::Varelon::ObjectInterface, QStringLiteral("Major"), { 1 } },
+        { "a number for the URL", path, ::Varelon::ObjectInterface, QStringLiteral("StartCheck"), { 5 } },
+        { "too few numbers", path, ::Varelon::ObjectInterface, QStringLiteral("IsUpgradeAvailable"), { 1, 2 } },
+        { "an unknown member", path, ::Varelon::ObjectInterface, QStringLiteral("Format"), {} },
+        { "an unknown interface", path, QStringLiteral("org.orvane.Other"), QStringLiteral("Major"), {} },
+        { "an object that does not exist", ::Varelon::ObjectPathPrefix + QStringLiteral("999999"),
+            ::Varelon::ObjectInterface, QStringLiteral("Major"), {} },
+        { "arguments to the factory", ::Varelon::FactoryPath, ::Varelon::FactoryInterface,
+            QStringLiteral("CreateUpdateCheck"), { QStringLiteral("x") } },
+        { "a text to release", ::Varelon::FactoryPath, ::Varelon::FactoryInterface, QStringLiteral("Release"),
+            { path } },
+        { "an unknown object to release", ::Varelon::FactoryPath, ::Varelon::FactoryInterface,
+            QStringLiteral("Release"), { QVariant::fromValue(QDBusObjectPath(QStringLiteral("/x"))) } },
+    };
+    for (const Bad& b : bad) {
+        const QDBusMessage reply = Call(server, b.path, b.member, b.args, b.iface);
+        EXPECT_EQ(reply.type(), QDBusMessage::ErrorMessage) << b.what;
+    }
+    EXPECT_EQ(check->Major(), 0) << "the server is still there, and the object too";
+    EXPECT_EQ(check->Server(), server);
+}
+
+TEST_F(Varelon, AClientKilledDuringACheckLeavesNoObjectAndTheServerEnds)
+{
+    QProcess killed;
+    killed.start(QStringLiteral(KILLED_CLIENT), { bus->Address(), Unresolvable });
+    ASSERT_TRUE(killed.waitForReadyRead(20000)) << "the client made no object";
+    const QStringList made = QString::fromUtf8(killed.readAllStandardOutput()).trimmed().split(QLatin1Char(' '));
+    ASSERT_EQ(made.size(), 2);
+    killed.kill(); // by its PID
+    killed.waitForFinished(5000);
+    EXPECT_TRUE(WaitFor([&] { return !ServerRunning(); }, 10000)) << "no object is left to hold it";
+}
+
+class VarelonOverHttp : public Varelon {
+protected:
+    testing_http::TestHttpServer web;
+};
+
+TEST_F(VarelonOverHttp, AVersionFileIsReadAfterStartCheckHasReturnedAndASecondCheckOverwritesIt)
+{
+    const QString first = web.Url(QStringLiteral("/v1")), second = web.Url(QStringLiteral("/v2"));
+    web.Fixed("/v1", VersionFile(first, 1, 0, 12, "<p>Version 1.0.12</p>\r\n<p>Fixes.</p>\r\n"));
+    web.Fixed("/v2", VersionFile(second, 2, 3, 4, "<p>Version 2.3.4</p>"));
+    auto check = NewCheck();
+    struct Seen {
+        Event event;
+        bool active;
+        std::int32_t major, minor, build;
+        QString update, history;
+        bool same, newerBuild, olderBuild;
+    };
+    std::vector<Seen> seen;
+    check->UpdateCheckComplete = [&](std::int32_t n, const QString& d) {
+        seen.push_back({ { n, d }, check->IsActive(), check->Major(), check->Minor(), check->Build(),
+            check->UpdateURL(), check->VersionHistory(), check->IsUpgradeAvailable(1, 0, 12),
+            check->IsUpgradeAvailable(1, 1, 12), check->IsUpgradeAvailable(1, 0, 2) });
+    };
+    check->StartCheck(first);
+    const auto returned = std::chrono::steady_clock::now();
+    ASSERT_TRUE(WaitFor([&] { return !seen.empty(); }, 20000));
+    const auto requests = web.RequestsFor("/v1");
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_GE(requests[0].received, returned) << "the download starts after StartCheck has returned";
+    EXPECT_EQ(requests[0].Header("User-Agent"), "varelon");
+    EXPECT_EQ(requests[0].Header("Pragma"), "no-cache");
+    const Seen& a = seen[0];
+    EXPECT_EQ(a.event.number, 0);
+    EXPECT_EQ(a.event.description, QString());
+    EXPECT_FALSE(a.active);
+    EXPECT_EQ(a.major, 1);
+    EXPECT_EQ(a.minor, 0);
+    EXPECT_EQ(a.build, 12);
+    EXPECT_EQ(a.update, QStringLiteral("http://orvane.example/glyphary/download"));
+    EXPECT_EQ(a.history, QStringLiteral("<p>Version 1.0.12</p>\r\n<p>Fixes.</p>\r\n"));
+    EXPECT_FALSE(a.same);
+    EXPECT_TRUE(a.newerBuild);
+    EXPECT_TRUE(a.olderBuild);
+
+    check->StartCheck(second);
+    ASSERT_TRUE(WaitFor([&] { return seen.size() == 2; }, 20000));
+    Pump(200);
+    ASSERT_EQ(seen.size(), 2u) << "one event per check";
+    EXPECT_EQ(seen[1].major, 2);
+    EXPECT_EQ(seen[1].minor, 3);
+    EXPECT_EQ(seen[1].build, 4);
+    EXPECT_EQ(seen[1].history, QStringLiteral("<p>Version 2.3.4</p>"));
+}
+
+TEST_F(VarelonOverHttp, AFileForAnotherAddressOrAnErrorPageIsNotAVersionFile)
+{
+    const QString mine = web.Url(QStringLiteral("/mine"));
+    web.Fixed("/mine", VersionFile(web.Url(QStringLiteral("/other")), 1, 0, 12, "<p>h</p>"));
+    for (const QString& url : { mine, web.Url(QStringLiteral("/missing")) }) {
+        auto check = NewCheck();
+        std::vector<Event> events;
+        check->UpdateCheckComplete = [&](std::int32_t n, const QString& d) { events.push_back({ n, d }); };
+        check->StartCheck(url);
+        ASSERT_TRUE(WaitFor([&] { return !events.empty(); }, 20000)) << url.toStdString();
+        EXPECT_EQ(events[0].number, -2147219000) << url.toStdString();
+        EXPECT_EQ(events[0].description, QStringLiteral("The revision history file is not in the expected format."));
+    }
+}
+
+TEST_F(VarelonOverHttp, ReleasedBeforeItsTickTheCheckMakesNoRequestAndNoEvent)
+{
+    web.Fixed("/v", VersionFile(web.Url(QStringLiteral("/v")), 1, 0, 12, "<p>h</p>"));
+    auto check = NewCheck();
+    auto keep = NewCheck(); // keeps the server, so that only the released object goes
+    EventCounter events(*client, check->Server(), check->ObjectPath());
+    QElapsedTimer window;
+    window.start();
+    check->StartCheck(web.Url(QStringLiteral("/v")));
+    check.reset();
+    if (window.elapsed() >= 8)
+        GTEST_SKIP() << "this machine took " << window.elapsed()
+                     << " ms to release; the 10 ms tick may have come first";
+    Pump(500);
+    EXPECT_TRUE(web.Requests().empty());
+    EXPECT_EQ(events.count, 0);
+    EXPECT_EQ(keep->Major(), 0);
+}
+
+TEST_F(Varelon, TheServerFetchesThroughTheProxyOfItsEnvironment)
+{
+    testing_http::TestHttpServer proxy;
+    const QString address = QStringLiteral("http://orvane.example/glyphary/version/versioncheck.asp");
+    proxy.Fixed("/glyphary/version/versioncheck.asp", VersionFile(address, 1, 0, 2, "<p>1.0.2</p>"));
+    client.reset();
+    QDBusConnection::disconnectFromBus(QStringLiteral("client"));
+    QProcessEnvironment env = PrivateBus::WithoutProxy();
+    env.insert(QStringLiteral("http_proxy"), proxy.Url(QString()));
+    bus = std::make_unique<PrivateBus>(env);
+    ASSERT_TRUE(bus->Running());
+    client = std::make_unique<QDBusConnection>(bus->Connect(QStringLiteral("client")));
+    auto check = NewCheck();
+    std::vector<Event> events;
+    check->UpdateCheckComplete = [&](std::int32_t n, const QString& d) { events.push_back({ n, d }); };
+    check->StartCheck(address);
+    ASSERT_TRUE(WaitFor([&] { return !events.empty(); }, 20000));
+    EXPECT_EQ(events[0].number, 0) << events[0].description.toStdString();
+    ASSERT_EQ(proxy.Requests().size(), 1u);
+    EXPECT_EQ(proxy.Requests()[0].target, address.toUtf8()) << "the whole address went to the proxy";
+    EXPECT_FALSE(check->IsUpgradeAvailable(1, 0, 2));
+}
+
+TEST_F(Varelon, TheProxyHearsWhenTheServerGoes)
+{
+    auto check = NewCheck();
+    bool lost = false;
+    check->ServerLost = [&] { lost = true; };
+    const quint32 pid = bus->OwnerPid(::Varelon::ServiceName);
+    ASSERT_NE(pid, 0u);
+    ASSERT_EQ(::kill(static_cast<pid_t>(pid), SIGKILL), 0);
+    EXPECT_TRUE(WaitFor([&] { return lost; }, 10000));
+    EXPECT_TRUE(RaisesWith([&] { check->Major(); }, 462, ::Varelon::ServiceName));
+}
+
+} // namespace
