@@ -1,5 +1,6 @@
 #include "frmMain.h"
 
+#include "UpdateCheckClient.h"
 #include "com/Creation.h"
 #include "runtime/ErrObject.h"
 
@@ -11,6 +12,7 @@
 #include "runtime/Settings.h"
 
 #include <QColor>
+#include <QTimer>
 #include <array>
 
 namespace {
@@ -46,6 +48,15 @@ frmMain::frmMain()
     SetIcon(Icons::Window());
     CreateMenus();
     CreateControls();
+    m_checkDeadline = std::make_unique<QTimer>();
+    m_checkDeadline->setSingleShot(true);
+    QObject::connect(
+        m_checkDeadline.get(), &QTimer::timeout, [this] { UpdateCheckFailed(ErrCheckTimeout, CheckTimeoutText); });
+}
+
+frmMain::~frmMain()
+{
+    ClearUpdateCheck();
 }
 
 void frmMain::CreateMenus()
@@ -85,6 +96,7 @@ void frmMain::CreateMenus()
     mnuFileClose->Click = [this] { mnuFileClose_Click(); };
     mnuHelpContents->Click = [this] { mnuHelpContents_Click(); };
     mnuHelpAbout->Click = [this] { mnuHelpAbout_Click(); };
+    mnuHelpUpgrade->Click = [this] { mnuHelpUpgrade_Click(); };
     mnuViewBold->Click = [this] { mnuViewBold_Click(); };
     mnuViewItalic->Click = [this] { mnuViewItalic_Click(); };
     mnuViewUnderline->Click = [this] { mnuViewUnderline_Click(); };
@@ -101,6 +113,7 @@ void frmMain::CreateControls()
     dlgCommon.DialogTitle = QStringLiteral("Select Font To View");
     tmrUpdate.SetEnabled(false);
     tmrUpdate.SetInterval(100);
+    tmrUpdate.Tick = [this] { tmrUpdate_Timer(); };
 
     picSplitter = Add(std::make_unique<ui::PictureBox>(QStringLiteral("picSplitter"), client));
     picSplitter->SetBackColor(QColor(128, 128, 128));
@@ -255,6 +268,10 @@ void frmMain::Form_Unload(int& cancel)
     // 3. The splitter position, whatever the state.
     rt::IgnoringErrors(
         [&] { SaveSetting(SectionSettings, QStringLiteral("SplitPos"), rt::NumberText(imgSplitter->Left())); });
+
+    // The upgrade check ends with the window: nothing more of it is shown.
+    tmrUpdate.SetEnabled(false);
+    ClearUpdateCheck();
 
     // 4. Every other loaded window, the most recently loaded first, down to the first one.
     for (std::int32_t i = rt::Forms::Count() - 1; i >= 1; --i)

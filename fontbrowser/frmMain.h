@@ -17,9 +17,18 @@
 #include "ui/TreeView.h"
 #include "ui/WebBrowser.h"
 
+#include <functional>
+#include <vector>
+
+class QTimer;
+namespace Varelon {
+class UpdateCheckClient;
+}
+
 class frmMain : public ui::Form {
 public:
     frmMain();
+    ~frmMain() override;
 
     // Controls, in the order the window holds them.
     ui::CommonDialog dlgCommon;
@@ -110,6 +119,12 @@ public:
     void mnuHelpContents_Click();
     void mnuHelpAbout_Click();
 
+    // Help, Check For Upgrade.
+    std::unique_ptr<Varelon::UpdateCheckClient> m_cUpdateCheck;
+    void mnuHelpUpgrade_Click();
+    void m_cUpdateCheck_UpdateCheckComplete(std::int32_t lErrorNumber, const QString& strErrorDescription);
+    void tmrUpdate_Timer();
+
 protected:
     void Form_Load() override;
     void Form_Unload(int& cancel) override;
@@ -117,6 +132,22 @@ protected:
 
 private:
     com::EventConnection m_cSubClassBrowserEvents;
+    void ShowLogWindow(const QString& strCaption, const QString& strHTML);
+    // Ends a check that cannot complete: the server went, or no answer came in time.
+    void UpdateCheckFailed(std::int32_t lErrorNumber, const QString& strErrorDescription);
+    // Lets go of the check's object; nothing more of it is shown.
+    void ClearUpdateCheck();
+    std::unique_ptr<QTimer> m_checkDeadline;
+    // Runs an event of the check's proxy; a proxy let go meanwhile goes once no such event runs.
+    void InUpdateCheckEvent(const std::function<void()>& handler);
+    int m_updateCheckEvents = 0;
+    std::vector<std::unique_ptr<Varelon::UpdateCheckClient>> m_retiredChecks;
+
+public:
+    // What a check that heard nothing in time reports.
+    static constexpr std::int32_t ErrCheckTimeout = static_cast<std::int32_t>(0x800705B4);
+    static inline const QString CheckTimeoutText
+        = QStringLiteral("This operation returned because the timeout period expired: no answer from the update check");
     // Flips one style from its View menu item, then renders; procedure names its error report.
     void ToggleStyle(ui::MenuItem* item, const QString& key, const char* procedure);
     // Flips a bar's View menu item and shows or hides the bar to match, then lays out.

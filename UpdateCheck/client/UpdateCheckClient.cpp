@@ -9,7 +9,7 @@ namespace Varelon {
 
 namespace {
 
-constexpr std::int32_t errServerUnavailable = 462;
+constexpr std::int32_t errServerUnavailable = rt::errServerUnavailable;
 constexpr std::int32_t errPermissionDenied = 70;
 constexpr std::int32_t errAutomation = 440;
 

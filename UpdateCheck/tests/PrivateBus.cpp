@@ -20,8 +20,10 @@ QProcessEnvironment PrivateBus::WithoutProxy()
     return env;
 }
 
-PrivateBus::PrivateBus(QProcessEnvironment env)
+PrivateBus::PrivateBus(QProcessEnvironment env, QString serviceDir)
 {
+    if (serviceDir.isEmpty())
+        serviceDir = QStringLiteral(VARELON_SERVICE_DIR);
     if (!m_dir.isValid()) {
         m_error = QStringLiteral("no temporary folder");
         return;
@@ -44,7 +46,7 @@ PrivateBus::PrivateBus(QProcessEnvironment env)
                               "    <allow own=\"*\"/>\n"
                               "  </policy>\n"
                               "</busconfig>\n")
-                   .arg(m_dir.filePath(QStringLiteral("bus.sock")), QStringLiteral(VARELON_SERVICE_DIR))
+                   .arg(m_dir.filePath(QStringLiteral("bus.sock")), serviceDir)
                    .toUtf8());
     file.close();
     m_daemon.setProcessEnvironment(env);

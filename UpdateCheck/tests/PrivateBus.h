@@ -23,7 +23,8 @@ class PrivateBus {
 public:
     // env is what the bus, and so the servers it starts, run with; without proxy settings unless
     // given, so that the servers reach the tests' own loopback server directly.
-    explicit PrivateBus(QProcessEnvironment env = WithoutProxy());
+    // serviceDir empty: the build's, where varelon is registered.
+    explicit PrivateBus(QProcessEnvironment env = WithoutProxy(), QString serviceDir = {});
     static QProcessEnvironment WithoutProxy();
     ~PrivateBus();
     PrivateBus(const PrivateBus&) = delete;

@@ -31,6 +31,8 @@ QString StandardDescription(std::int32_t number)
         return QStringLiteral("Automation error");
     case errDuplicateKey:
         return QStringLiteral("This key is already associated with an element of this collection");
+    case errServerUnavailable:
+        return QStringLiteral("The remote server machine does not exist or is unavailable");
     case errCancel:
         return QStringLiteral("Cancel was selected.");
     case errElementNotFound:

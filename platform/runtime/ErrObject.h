@@ -23,6 +23,7 @@ enum ErrNumber : std::int32_t {
     errNotSupported = 438,
     errAutomation = 440,
     errDuplicateKey = 457,
+    errServerUnavailable = 462,
     errCancel = 32755,
     errElementNotFound = 35601,
     errKeyNotUnique = 35602,

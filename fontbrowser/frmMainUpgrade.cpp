@@ -1,0 +1,149 @@
+// Help, Check For Upgrade: asks Varelon whether a newer version has been published, and shows the
+// answer, the published history, or why the check failed.
+#include "frmMain.h"
+
+#include "UpdateCheckClient.h"
+#include "frmLog.h"
+#include "modForms.h"
+#include "modMain.h"
+#include "runtime/App.h"
+#include "runtime/Forms.h"
+#include "runtime/MsgBox.h"
+
+#include <QDBusConnection>
+#include <QTimer>
+
+namespace {
+
+const QString VersionCheckAddress = QStringLiteral("http://orvane.example/glyphary/version/versioncheck.asp");
+const QString EventSource = QStringLiteral("frmMain:m_cUpdateCheck_UpdateCheckComplete");
+const QString FailedText = QStringLiteral("Failed to check for update.");
+
+// Longer than the server's own network time-outs: a check that hears nothing by then never will.
+constexpr int CheckDeadlineMs = 3 * 60 * 1000;
+
+// The session bus as the environment names it now, so that each check goes to the current one.
+QDBusConnection SessionBus()
+{
+    const QString address = qEnvironmentVariable("DBUS_SESSION_BUS_ADDRESS");
+    if (address.isEmpty())
+        return QDBusConnection::sessionBus();
+    return QDBusConnection::connectToBus(address, QStringLiteral("glyphx:") + address);
+}
+
+} // namespace
+
+void frmMain::mnuHelpUpgrade_Click()
+{
+    try {
+        if (m_cUpdateCheck)
+            return;
+        m_cUpdateCheck = std::make_unique<Varelon::UpdateCheckClient>(SessionBus());
+        m_cUpdateCheck->UpdateCheckComplete
+            = [this](std::int32_t n, const QString& d) { m_cUpdateCheck_UpdateCheckComplete(n, d); };
+        m_cUpdateCheck->ServerLost = [this] {
+            UpdateCheckFailed(rt::errServerUnavailable,
+                rt::StandardDescription(rt::errServerUnavailable)
+                    + QStringLiteral(": the update-check server has ended"));
+        };
+        m_cUpdateCheck->StartCheck(VersionCheckAddress);
+        m_checkDeadline->start(CheckDeadlineMs);
+    } catch (...) {
+        modMain::ReportCurrentError(QStringLiteral("frmMain:mnuHelpUpgrade_Click"),
+            QStringLiteral("Critical error while trying to check for upgrade."), true);
+        ClearUpdateCheck();
+    }
+}
+
+void frmMain::m_cUpdateCheck_UpdateCheckComplete(std::int32_t lErrorNumber, const QString& strErrorDescription)
+{
+    m_checkDeadline->stop();
+    try {
+        if (lErrorNumber != 0) {
+            modMain::ReportError(EventSource, FailedText, lErrorNumber, strErrorDescription, true);
+            ClearUpdateCheck();
+            return;
+        }
+        if (m_cUpdateCheck->IsUpgradeAvailable(rt::App::Major(), rt::App::Minor(), rt::App::Revision())) {
+            if (rt::Forms::Count() > 1) {
+                tmrUpdate.SetEnabled(true); // shown once the other windows have closed
+                return;
+            }
+            ShowLogWindow(QStringLiteral("Version Upgrade Available"), m_cUpdateCheck->VersionHistory());
+            ClearUpdateCheck();
+        } else {
+            rt::MsgBox(QStringLiteral("You have the latest version."), rt::vbInformation + rt::vbOKOnly,
+                modMain::ProductTitle);
+            ClearUpdateCheck();
+        }
+    } catch (...) {
+        modMain::ReportCurrentError(
+            EventSource, QStringLiteral("Critical error while attempting to update the display state."), true);
+    }
+}
+
+void frmMain::tmrUpdate_Timer()
+{
+    if (rt::Forms::Count() > 1)
+        return;
+    try {
+        const QString history = m_cUpdateCheck->VersionHistory();
+        ShowLogWindow(QStringLiteral("Version Upgrade Available"), history);
+        tmrUpdate.SetEnabled(false);
+        ClearUpdateCheck();
+    } catch (...) {
+        // The server went while the result waited: the history cannot be had any more.
+        tmrUpdate.SetEnabled(false);
+        modMain::ReportCurrentError(QStringLiteral("frmMain:tmrUpdate_Timer"), FailedText, true);
+        ClearUpdateCheck();
+    }
+}
+
+void frmMain::ShowLogWindow(const QString& strCaption, const QString& strHTML)
+{
+    std::unique_ptr<frmLog> log;
+    try {
+        log = std::make_unique<frmLog>();
+        log->Load();
+        log->SetCaption(strCaption);
+        log->DisplayHTML(strHTML);
+        log->Show(ui::vbModal);
+    } catch (...) {
+        modMain::ReportCurrentError(QStringLiteral("frmMain:cmdSend_Click"),
+            QStringLiteral("Critical error while trying to display a log window."), true);
+        if (log && IsFormLoaded(log.get()))
+            log->Unload();
+    }
+}
+
+void frmMain::UpdateCheckFailed(std::int32_t lErrorNumber, const QString& strErrorDescription)
+{
+    if (!m_cUpdateCheck)
+        return;
+    tmrUpdate.SetEnabled(false);
+    ClearUpdateCheck();
+    modMain::ReportError(EventSource, FailedText, lErrorNumber, strErrorDescription, true);
+}
+
+void frmMain::InUpdateCheckEvent(const std::function<void()>& handler)
+{
+    ++m_updateCheckEvents;
+    handler();
+    if (--m_updateCheckEvents == 0)
+        m_retiredChecks.clear();
+}
+
+void frmMain::ClearUpdateCheck()
+{
+    m_checkDeadline->stop();
+    if (!m_cUpdateCheck)
+        return;
+    // It says nothing more. Released now, the server drops the object; but a proxy whose event is
+    // running goes only once that has returned.
+    m_cUpdateCheck->UpdateCheckComplete = nullptr;
+    m_cUpdateCheck->ServerLost = nullptr;
+    if (m_updateCheckEvents > 0)
+        m_retiredChecks.push_back(std::move(m_cUpdateCheck));
+    else
+        m_cUpdateCheck.reset();
+}
