@@ -83,6 +83,14 @@ bool VarelonServer::handleMessage(const QDBusMessage& message, const QDBusConnec
     const QString path = message.path();
     const QString iface = message.interface();
     const QString client = message.service();
+    if (iface == QLatin1String("org.freedesktop.DBus.Introspectable")
+        && message.member() == QLatin1String("Introspect")) {
+        m_bus.send(message.createReply(QStringLiteral("<!DOCTYPE node PUBLIC \"-//freedesktop//DTD D-BUS Object "
+                                                      "Introspection 1.0//EN\"\n \"http://www.freedesktop.org/"
+                                                      "standards/dbus/1.0/introspect.dtd\">\n<node>")
+            + introspect(path) + QStringLiteral("</node>\n")));
+        return true;
+    }
     if (path == Varelon::FactoryPath && (iface.isEmpty() || iface == Varelon::FactoryInterface)) {
         if (message.member() == QLatin1String("CreateUpdateCheck") && message.signature().isEmpty())
             Create(message);

@@ -246,6 +246,17 @@ TEST_F(Varelon, MalformedCallsGetErrorsAndTheServerGoesOn)
     }
     EXPECT_EQ(check->Major(), 0) << "the server is still there, and the object too";
     EXPECT_EQ(check->Server(), server);
+
+    // Introspection tells each path's interface, from the definition.
+    for (const auto& [at, wanted] : { std::pair { ::Varelon::FactoryPath, ::Varelon::FactoryInterface },
+             std::pair { path, ::Varelon::ObjectInterface } }) {
+        const QDBusMessage reply
+            = Call(server, at, QStringLiteral("Introspect"), {}, QStringLiteral("org.freedesktop.DBus.Introspectable"));
+        ASSERT_EQ(reply.type(), QDBusMessage::ReplyMessage) << at.toStdString();
+        EXPECT_TRUE(
+            reply.arguments().value(0).toString().contains(QStringLiteral("<interface name=\"%1\"").arg(wanted)))
+            << at.toStdString();
+    }
 }
 
 TEST_F(Varelon, AClientKilledDuringACheckLeavesNoObjectAndTheServerEnds)
