@@ -16,6 +16,9 @@
 #include <QToolButton>
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <stdexcept>
+
 namespace {
 
 using testing_support::ErrorOf;
@@ -177,6 +180,45 @@ TEST(Timer, TicksOnlyWhileEnabledWithAnInterval)
     const int stopped = ticks;
     testing_support::Pump(50);
     EXPECT_EQ(ticks, stopped);
+}
+
+// A handler that throws must not take the program down: each control's event holds it.
+TEST(Events, NothingAHandlerThrowsLeavesTheEvent)
+{
+    const std::vector<std::pair<const char*, std::function<void()>>> throws = {
+        { "our error", [] { rt::Raise(rt::errOverflow); } },
+        { "a standard exception", [] { throw std::runtime_error("boom"); } },
+        { "anything else", [] { throw 42; } },
+    };
+    for (const auto& [what, raise] : throws) {
+        ui::Form f(QStringLiteral("f"));
+        f.Load();
+        int reached = 0;
+        const auto handler = [&, raise = raise] {
+            ++reached;
+            raise();
+        };
+        ui::Menu* menu = f.AddMenu(QStringLiteral("mnu"), QStringLiteral("&M"));
+        ui::MenuItem* item = menu->AddItem(QStringLiteral("mnuItem"), QStringLiteral("&Item"));
+        item->Click = handler;
+        item->Action()->trigger();
+
+        ui::Toolbar* bar = f.Add(std::make_unique<ui::Toolbar>(QStringLiteral("tb"), f.Client()));
+        bar->AddButton(QStringLiteral("Bold"), QString(), QStringLiteral("Bold"), ui::tbrDefault);
+        bar->ButtonClick = [&](ui::ToolbarButton&) { handler(); };
+        bar->Button(1).Action()->trigger();
+
+        ui::Timer timer(QStringLiteral("tmr"));
+        timer.Tick = [&] {
+            timer.SetEnabled(false);
+            handler();
+        };
+        timer.SetInterval(5);
+        timer.SetEnabled(true);
+        for (int i = 0; i < 100 && reached < 3; ++i)
+            testing_support::Pump(5);
+        EXPECT_EQ(reached, 3) << what;
+    }
 }
 
 } // namespace

@@ -159,3 +159,24 @@ TEST_F(Tree, CollapsingABranchWithTheSelectionInsideMovesItUpFirst)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(Tree, NavigatingToAnItemThatIsNoNodeRaisesInsteadOfCrashing)
+{
+    Build();
+    // Items put into the widget behind the control's back have no node record.
+    ui::Node& screen = tree->Nodes(QStringLiteral("Screen Fonts"));
+    auto* stray = new QTreeWidgetItem(QStringList { QStringLiteral("stray") });
+    screen.Item()->insertChild(0, stray);
+    tree->Tree()->addTopLevelItem(new QTreeWidgetItem(QStringList { QStringLiteral("stray top") }));
+    ui::Node& arial = tree->Nodes(QStringLiteral("Screen FontsArial"));
+    EXPECT_EQ(ErrorOf([&] { screen.Child(); }), rt::errObjectNotSet);
+    EXPECT_EQ(ErrorOf([&] { screen.LastSibling(); }), rt::errObjectNotSet);
+    auto* orphan = new QTreeWidgetItem(QStringList { QStringLiteral("orphan") });
+    tree->Tree()->addTopLevelItem(orphan);
+    EXPECT_EQ(ErrorOf([&] { tree->Nodes(QStringLiteral("Laser")).Next(); }), rt::errObjectNotSet);
+    EXPECT_EQ(arial.Parent().Index(), screen.Index()) << "real nodes still answer";
+}
+
+} // namespace

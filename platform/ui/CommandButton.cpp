@@ -1,5 +1,6 @@
 #include "CommandButton.h"
 
+#include "Event.h"
 #include <QPushButton>
 
 namespace ui {
@@ -7,10 +8,7 @@ namespace ui {
 CommandButton::CommandButton(const QString& name, QWidget* parent)
     : Control(name, new QPushButton(parent))
 {
-    QObject::connect(Button(), &QPushButton::clicked, Button(), [this] {
-        if (Click)
-            Click();
-    });
+    QObject::connect(Button(), &QPushButton::clicked, Button(), [this] { RaiseEvent("Click", Click); });
 }
 
 QPushButton* CommandButton::Button() const

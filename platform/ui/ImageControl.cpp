@@ -2,6 +2,7 @@
 
 #include "Twips.h"
 
+#include "Event.h"
 #include <QMouseEvent>
 #include <QWidget>
 
@@ -38,15 +39,9 @@ protected:
 private:
     void Report(const MouseHandler& handler, int button, QMouseEvent* e)
     {
-        if (!handler)
-            return;
         const QPointF p = e->position();
-        try {
-            handler(button, ShiftOf(e->modifiers()), static_cast<float>(p.x() * TwipsX(1)),
-                static_cast<float>(p.y() * TwipsY(1)));
-        } catch (...) {
-            // Handlers report their own failures; nothing crosses the event.
-        }
+        RaiseEvent("Mouse", handler, button, ShiftOf(e->modifiers()), static_cast<float>(p.x() * TwipsX(1)),
+            static_cast<float>(p.y() * TwipsY(1)));
     }
     ImageControl& m_control;
 };

@@ -3,6 +3,7 @@
 #include "gdi/Gdi.h"
 #include "runtime/ErrObject.h"
 
+#include "Event.h"
 #include <QLabel>
 #include <QMouseEvent>
 
@@ -21,8 +22,8 @@ protected:
     void mouseReleaseEvent(QMouseEvent* e) override
     {
         QLabel::mouseReleaseEvent(e);
-        if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint()) && m_owner.Click)
-            m_owner.Click();
+        if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint()))
+            RaiseEvent("Click", m_owner.Click);
     }
 
 private:

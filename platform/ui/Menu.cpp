@@ -1,5 +1,6 @@
 #include "Menu.h"
 
+#include "Event.h"
 #include <QAction>
 #include <QMenu>
 #include <QMenuBar>
@@ -16,8 +17,7 @@ MenuItem::MenuItem(QString name, const QString& caption, QMenu* menu)
         QObject::connect(m_action, &QAction::triggered, m_action, [this] {
             // Undo Qt's own toggle: the handler decides the check.
             m_action->setChecked(m_checked);
-            if (Click)
-                Click();
+            RaiseEvent("Click", Click);
         });
     }
     m_action->setObjectName(m_name);

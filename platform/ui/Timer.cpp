@@ -1,5 +1,6 @@
 #include "Timer.h"
 
+#include "Event.h"
 #include <QTimer>
 
 namespace ui {
@@ -8,10 +9,7 @@ Timer::Timer(QString name)
     : m_name(std::move(name))
     , m_timer(std::make_unique<QTimer>())
 {
-    QObject::connect(m_timer.get(), &QTimer::timeout, m_timer.get(), [this] {
-        if (Tick)
-            Tick();
-    });
+    QObject::connect(m_timer.get(), &QTimer::timeout, m_timer.get(), [this] { RaiseEvent("Timer", Tick); });
 }
 
 Timer::~Timer() = default;

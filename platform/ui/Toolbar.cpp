@@ -3,6 +3,7 @@
 #include "ImageList.h"
 #include "runtime/ErrObject.h"
 
+#include "Event.h"
 #include <QAction>
 #include <QToolBar>
 
@@ -50,10 +51,8 @@ ToolbarButton* Toolbar::AddButton(
     m_buttons.push_back(std::make_unique<ToolbarButton>(key, action, style));
     ToolbarButton* button = m_buttons.back().get();
     button->m_image = imageKey;
-    QObject::connect(action, &QAction::triggered, action, [this, button] {
-        if (ButtonClick)
-            ButtonClick(*button);
-    });
+    QObject::connect(
+        action, &QAction::triggered, action, [this, button] { RaiseEvent("ButtonClick", ButtonClick, *button); });
     return button;
 }
 

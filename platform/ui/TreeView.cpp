@@ -3,6 +3,7 @@
 #include "ImageList.h"
 #include "runtime/ErrObject.h"
 
+#include "Event.h"
 #include <QEvent>
 #include <QTreeWidget>
 
@@ -74,7 +75,7 @@ Node& Node::Child() const
 {
     if (m_item->childCount() == 0)
         rt::Raise(rt::errObjectNotSet);
-    return *m_tree.NodeOf(m_item->child(0));
+    return m_tree.NodeAt(m_item->child(0));
 }
 
 namespace {
@@ -96,19 +97,19 @@ Node& Node::Next() const
     QTreeWidgetItem* next = Sibling(m_item, 1, false);
     if (!next)
         rt::Raise(rt::errObjectNotSet);
-    return *m_tree.NodeOf(next);
+    return m_tree.NodeAt(next);
 }
 
 Node& Node::LastSibling() const
 {
-    return *m_tree.NodeOf(Sibling(m_item, 0, true));
+    return m_tree.NodeAt(Sibling(m_item, 0, true));
 }
 
 Node& Node::Parent() const
 {
     if (!m_item->parent())
         rt::Raise(rt::errObjectNotSet);
-    return *m_tree.NodeOf(m_item->parent());
+    return m_tree.NodeAt(m_item->parent());
 }
 
 bool Node::HasParent() const
@@ -141,16 +142,16 @@ TreeView::TreeView(const QString& name, QWidget* parent)
         if (m_selectingFromCode || !current)
             return;
         m_changedByPress = current;
-        if (Node* n = NodeOf(current); n && NodeClick)
-            NodeClick(*n);
+        if (Node* n = NodeOf(current))
+            RaiseEvent("NodeClick", NodeClick, *n);
     });
     QObject::connect(m_tree, &QTreeWidget::itemClicked, m_tree, [this](QTreeWidgetItem* item) {
         if (item == m_changedByPress) { // already reported when the press selected it
             m_changedByPress = nullptr;
             return;
         }
-        if (Node* n = NodeOf(item); n && NodeClick)
-            NodeClick(*n);
+        if (Node* n = NodeOf(item))
+            RaiseEvent("NodeClick", NodeClick, *n);
     });
     QObject::connect(m_tree, &QTreeWidget::itemCollapsed, m_tree, [this](QTreeWidgetItem* item) {
         Node* collapsed = NodeOf(item);
@@ -162,8 +163,7 @@ TreeView::TreeView(const QString& name, QWidget* parent)
                 SetSelectedItem(*collapsed);
                 break;
             }
-        if (Collapse)
-            Collapse(*collapsed);
+        RaiseEvent("Collapse", Collapse, *collapsed);
     });
 }
 
@@ -287,6 +287,14 @@ void TreeView::SetSelectedItem(Node& node)
     m_selectingFromCode = true;
     m_tree->setCurrentItem(node.Item());
     m_selectingFromCode = false;
+}
+
+Node& TreeView::NodeAt(const QTreeWidgetItem* item) const
+{
+    Node* node = NodeOf(item);
+    if (!node)
+        rt::Raise(rt::errObjectNotSet); // an item with no node of ours
+    return *node;
 }
 
 Node* TreeView::NodeOf(const QTreeWidgetItem* item) const

@@ -96,6 +96,8 @@ public:
     std::function<void(Node&)> Collapse;
 
     Node* NodeOf(const QTreeWidgetItem* item) const;
+    // The node of an item; raises error 91 when there is none.
+    Node& NodeAt(const QTreeWidgetItem* item) const;
     QTreeWidget* Tree() const { return m_tree; }
 
 private:
