@@ -38,12 +38,12 @@ install_packages() {
 }
 
 # build [TARGET...]: one configuration for both commands (warnings as errors, as in CI), so that
-# switching between them rebuilds nothing.
+# switching between them rebuilds nothing. GLYPHARY_JOBS caps the parallel jobs (default: all cores).
 build() {
   step "Configuring ($BUILD)"
   cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGLYPHARY_WERROR=ON >/dev/null
   step "Building (progress as [done/total])"
   local targets=()
   for t in "$@"; do targets+=(--target "$t"); done
-  cmake --build "$BUILD" "${targets[@]}" -- -j"$(nproc)"
+  cmake --build "$BUILD" "${targets[@]}" -- -j"${GLYPHARY_JOBS:-$(nproc)}"
 }
