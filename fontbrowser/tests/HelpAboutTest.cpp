@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QPointer>
 #include <QTest>
 #include <QTimer>
 
@@ -91,10 +92,10 @@ TEST_F(Opener, WithNoOpenerAtAllNothingIsShown)
 
 TEST_F(Opener, TheAboutBoxShowsTheSameTextsInANewWindowEachTime)
 {
-    std::vector<const frmAbout*> seen;
+    std::vector<QPointer<QWidget>> seen;
     for (int i = 0; i < 2; ++i) {
         About([&](frmAbout& about) {
-            seen.push_back(&about);
+            seen.emplace_back(about.Window());
             EXPECT_EQ(about.Caption(), QStringLiteral("About Orvane Glyphary"));
             EXPECT_EQ(about.lblTitle->Caption(), QStringLiteral("Orvane Glyphary"));
             const QFont title = about.lblTitle->Widget()->font();
@@ -111,6 +112,9 @@ TEST_F(Opener, TheAboutBoxShowsTheSameTextsInANewWindowEachTime)
         });
     }
     ASSERT_EQ(seen.size(), 2u);
+    // Each box was released once closed: the next one is a window of its own.
+    EXPECT_TRUE(seen[0].isNull());
+    EXPECT_TRUE(seen[1].isNull());
     EXPECT_EQ(rt::Forms::Count(), 1);
 }
 

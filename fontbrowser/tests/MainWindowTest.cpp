@@ -1,5 +1,7 @@
 #include "MainWindowFixture.h"
 
+#include <algorithm>
+
 #include <QAction>
 #include <QMenu>
 #include <QMenuBar>
@@ -124,7 +126,19 @@ TEST_F(MainWindowTest, TheMainWindowHasAHandleThatMessagesReach)
     ASSERT_NE(f, nullptr);
     EXPECT_TRUE(user::IsWindow(f->hWnd()));
     EXPECT_EQ(user::WidgetFromHandle(f->hWnd()), f->Window());
+    // A procedure of the test's own in front of the window's chain sees the broadcast arrive.
+    static std::vector<user::UINT> seen;
+    static user::WNDPROC previous = nullptr;
+    seen.clear();
+    previous = reinterpret_cast<user::WNDPROC>(user::SetWindowLongA(f->hWnd(), user::GWL_WNDPROC,
+        reinterpret_cast<user::LONG_PTR>(+[](user::HWND h, user::UINT m, user::WPARAM w, user::LPARAM l) {
+            seen.push_back(m);
+            return user::CallWindowProcA(previous, h, m, w, l);
+        })));
+    ASSERT_NE(previous, nullptr);
     EXPECT_EQ(user::SendMessage(user::HWND_BROADCAST, user::WM_FONTCHANGE, 0, 0), 1);
+    EXPECT_EQ(std::count(seen.begin(), seen.end(), user::WM_FONTCHANGE), 1) << "the broadcast reached the window once";
+    user::SetWindowLongA(f->hWnd(), user::GWL_WNDPROC, reinterpret_cast<user::LONG_PTR>(previous));
     const user::HWND h = f->hWnd();
     f->Unload();
     EXPECT_FALSE(user::IsWindow(h));
