@@ -6,9 +6,11 @@
 set(GLYPHARY_TEST_FONTS ${CMAKE_BINARY_DIR}/test-fonts)
 # The private CUPS server's folders lie outside the build folder: its filters run as the "lp" user,
 # who may not enter a build folder under a home folder; one folder per build tree.
+# Per user too: another user's folder there cannot be replaced.
 string(MD5 GLYPHARY_BUILD_HASH "${CMAKE_BINARY_DIR}")
 string(SUBSTRING "${GLYPHARY_BUILD_HASH}" 0 10 GLYPHARY_BUILD_HASH)
-set(GLYPHARY_TEST_CUPS /tmp/glyphary-test-cups-${GLYPHARY_BUILD_HASH})
+execute_process(COMMAND id -u OUTPUT_VARIABLE GLYPHARY_UID OUTPUT_STRIP_TRAILING_WHITESPACE)
+set(GLYPHARY_TEST_CUPS /tmp/glyphary-test-cups-${GLYPHARY_UID}-${GLYPHARY_BUILD_HASH})
 
 function(glyphary_add_test name)
   cmake_parse_arguments(T "" "" "SOURCES;LIBS;ENV;FIXTURES" ${ARGN})
