@@ -11,9 +11,10 @@ namespace {
 
 const QString Section = QStringLiteral("Settings");
 
-QString Setting(const char* key, const char* strDefault)
+// A value that cannot be read names its file and key in the error.
+std::int32_t Setting(const char* key, const char* strDefault)
 {
-    return rt::GetSetting(SettingsAppName, Section, QString::fromLatin1(key), QString::fromLatin1(strDefault));
+    return rt::GetSettingLong(SettingsAppName, Section, QString::fromLatin1(key), QString::fromLatin1(strDefault));
 }
 
 } // namespace
@@ -48,8 +49,12 @@ void frmLog::Form_Load()
     com::VARIANT ignored;
     com::Check(m_cSubClassForm->AddFilter(m_cMinMax.Get(), &ignored));
     m_cMinMax->SetMinTrackSize(400, 350);
-    Move(rt::CLng(Setting("LogLeft", "1000")), rt::CLng(Setting("LogTop", "1000")),
-        rt::CLng(Setting("LogWidth", "6615")), rt::CLng(Setting("LogHeight", "5730")));
+    // A negative size opens at the minimum; the move fits the window to the screens.
+    const std::int32_t left = Setting("LogLeft", "1000");
+    const std::int32_t top = Setting("LogTop", "1000");
+    const std::int32_t width = Setting("LogWidth", "6615");
+    const std::int32_t height = Setting("LogHeight", "5730");
+    Move(left, top, qMax(0, width), qMax(0, height));
     ClearLog();
 }
 

@@ -25,9 +25,15 @@ const QString SectionMenu = QStringLiteral("Menu");
 const std::array<QString, 4> StyleKeys = { QStringLiteral("Bold"), QStringLiteral("Italic"),
     QStringLiteral("Underline"), QStringLiteral("Strikethrough") };
 
-QString Setting(const QString& section, const QString& key, const QString& strDefault)
+// The loads' reads: a value that cannot be read names its file and key in the error.
+std::int32_t SettingLong(const QString& section, const QString& key, const QString& strDefault)
 {
-    return rt::GetSetting(SettingsAppName, section, key, strDefault);
+    return rt::GetSettingLong(SettingsAppName, section, key, strDefault);
+}
+
+bool SettingBool(const QString& section, const QString& key)
+{
+    return rt::GetSettingBool(SettingsAppName, section, key, QStringLiteral("False"));
 }
 
 void SaveSetting(const QString& section, const QString& key, const QString& value)
@@ -192,19 +198,20 @@ void frmMain::Form_Load()
     m_cMinMax->SetMinTrackSize(500, 300);
     m_cMinMax->SetMaxTrackSize(0, 0);
 
-    // 5. The saved geometry, applied as read, in one move.
-    Move(rt::CLng(Setting(SectionSettings, QStringLiteral("MainLeft"), QStringLiteral("1000"))),
-        rt::CLng(Setting(SectionSettings, QStringLiteral("MainTop"), QStringLiteral("1000"))),
-        rt::CLng(Setting(SectionSettings, QStringLiteral("MainWidth"), QStringLiteral("6500"))),
-        rt::CLng(Setting(SectionSettings, QStringLiteral("MainHeight"), QStringLiteral("6500"))));
+    // 5. The saved geometry, applied as read, in one move. A negative size is as good as none: the
+    // window opens at its minimum rather than failing to start; the move fits it to the screens.
+    const std::int32_t left = SettingLong(SectionSettings, QStringLiteral("MainLeft"), QStringLiteral("1000"));
+    const std::int32_t top = SettingLong(SectionSettings, QStringLiteral("MainTop"), QStringLiteral("1000"));
+    const std::int32_t width = SettingLong(SectionSettings, QStringLiteral("MainWidth"), QStringLiteral("6500"));
+    const std::int32_t height = SettingLong(SectionSettings, QStringLiteral("MainHeight"), QStringLiteral("6500"));
+    Move(left, top, qMax(0, width), qMax(0, height));
     SetWindowState(ui::vbNormal);
 
     // 6. The style checks.
-    mnuViewBold->SetChecked(rt::CBool(Setting(SectionMenu, QStringLiteral("Bold"), QStringLiteral("False"))));
-    mnuViewItalic->SetChecked(rt::CBool(Setting(SectionMenu, QStringLiteral("Italic"), QStringLiteral("False"))));
-    mnuViewUnderline->SetChecked(rt::CBool(Setting(SectionMenu, QStringLiteral("Underline"), QStringLiteral("False"))));
-    mnuViewStrikethrough->SetChecked(
-        rt::CBool(Setting(SectionMenu, QStringLiteral("Strikethrough"), QStringLiteral("False"))));
+    mnuViewBold->SetChecked(SettingBool(SectionMenu, QStringLiteral("Bold")));
+    mnuViewItalic->SetChecked(SettingBool(SectionMenu, QStringLiteral("Italic")));
+    mnuViewUnderline->SetChecked(SettingBool(SectionMenu, QStringLiteral("Underline")));
+    mnuViewStrikethrough->SetChecked(SettingBool(SectionMenu, QStringLiteral("Strikethrough")));
 
     // 7. The toolbar buttons follow the checks; the status panels stay empty until a style is switched.
     const std::array<ui::MenuItem*, 4> checks = { mnuViewBold, mnuViewItalic, mnuViewUnderline, mnuViewStrikethrough };
@@ -212,7 +219,7 @@ void frmMain::Form_Load()
         tbTools->Button(StyleKeys[i]).SetValue(checks[i]->Checked() ? 1 : 0);
 
     // 8. The layout for the saved splitter position.
-    SizeControls(rt::CLng(Setting(SectionSettings, QStringLiteral("SplitPos"), QStringLiteral("2500"))));
+    SizeControls(SettingLong(SectionSettings, QStringLiteral("SplitPos"), QStringLiteral("2500")));
 
     // 9. A blank page for the renders to write into.
     ClearDisplay();

@@ -51,7 +51,8 @@ void frmMain::mnuFileTest_Click()
 
         if (name.Ext().toLower() == QLatin1String("ttf")) {
             resource = UniqueFilename(ResourceFolder() + QStringLiteral("/tmpresource.fot"));
-            if (gdi::CreateScalableFontResourceA(0, resource.toUtf8().constData(), chosen.toUtf8().constData(), nullptr)
+            if (gdi::CreateScalableFontResourceA(
+                    0, QFile::encodeName(resource).constData(), QFile::encodeName(chosen).constData(), nullptr)
                 == 0) {
                 Inform(QStringLiteral("Failed to prepare the specified font resource for previewing."));
                 return;
@@ -59,7 +60,7 @@ void frmMain::mnuFileTest_Click()
             temporary = true;
         }
 
-        added = gdi::AddFontResourceA(resource.toUtf8().constData());
+        added = gdi::AddFontResourceA(QFile::encodeName(resource).constData());
         if (added == 0) {
             Inform(QStringLiteral("Failed to load the specified font resource."));
             if (temporary) {
@@ -88,7 +89,7 @@ void frmMain::mnuFileTest_Click()
         }
 
         // Each undo step clears its mark, so that a failure after it does not undo it twice.
-        gdi::RemoveFontResourceA(resource.toUtf8().constData());
+        gdi::RemoveFontResourceA(QFile::encodeName(resource).constData());
         added = 0;
         if (temporary) {
             temporary = false;
@@ -99,7 +100,7 @@ void frmMain::mnuFileTest_Click()
         modMain::ReportCurrentError(QStringLiteral("frmMain:mnuFileTest_Click"),
             QStringLiteral("Critical error preparing font preview."), true);
         if (added > 0)
-            rt::IgnoringErrors([&] { gdi::RemoveFontResourceA(resource.toUtf8().constData()); });
+            rt::IgnoringErrors([&] { gdi::RemoveFontResourceA(QFile::encodeName(resource).constData()); });
         if (temporary)
             rt::IgnoringErrors([&] { DeleteFile(resource); });
         rt::IgnoringErrors([] { NotifyFontChange(); });

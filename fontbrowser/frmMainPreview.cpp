@@ -1,5 +1,5 @@
 // The preview page of the main window: built as one HTML string and written into the blank
-// document's body in one assignment.
+// document's body in one assignment. Names go in as text; only the user's own sentence is markup.
 #include "frmMain.h"
 
 #include "clsSettings.h"
@@ -82,7 +82,8 @@ bool frmMain::CanDisplayFont(
 QString frmMain::FontSampleHTML(
     const QString& strFace, std::int32_t lSize, bool bBold, bool bItalic, bool bUnderline, bool bStrikethrough)
 {
-    QString html = HeadingOpen + strFace + QStringLiteral(" - Point Size = ") + QString::number(GetPointSize(lSize));
+    const QString face = HtmlText(strFace);
+    QString html = HeadingOpen + face + QStringLiteral(" - Point Size = ") + QString::number(GetPointSize(lSize));
     if (bBold)
         html += QStringLiteral(", Bold");
     if (bItalic)
@@ -100,7 +101,7 @@ QString frmMain::FontSampleHTML(
         html += QStringLiteral("<u>");
     if (bStrikethrough)
         html += QStringLiteral("<strike>");
-    html += QStringLiteral("<font face=\"") + strFace + QStringLiteral("\" size=\"") + QString::number(lSize)
+    html += QStringLiteral("<font face=\"") + face + QStringLiteral("\" size=\"") + QString::number(lSize)
         + QStringLiteral("\">");
     // The user's own text goes in as written, so that markup in it takes effect.
     if (!clsSettings().CustomText().isEmpty())
@@ -120,13 +121,13 @@ QString frmMain::FontSampleHTML(
 
 QString frmMain::DeviceFontHTML(const QString& strFace)
 {
-    return HeadingOpen + strFace
+    return HeadingOpen + HtmlText(strFace)
         + QStringLiteral("</u><br>This is a device specific font which can't be displayed.</font></p>");
 }
 
 QString frmMain::NoFontsHTML(const QString& strDevice)
 {
-    return HeadingOpen + strDevice
+    return HeadingOpen + HtmlText(strDevice)
         + QStringLiteral("</u><br>This device does not appear to have any fonts associated with it.</font></p>");
 }
 

@@ -41,14 +41,19 @@ frmOptions::frmOptions()
 
 void frmOptions::Form_Load()
 {
-    txtCustom->SetText(clsSettings().CustomText());
+    m_storedText = clsSettings().CustomText();
+    txtCustom->SetText(m_storedText);
+    m_shownText = txtCustom->Text();
     m_bOKPressed = false;
 }
 
 void frmOptions::cmdOK_Click()
 {
     try {
-        clsSettings().SetCustomText(txtCustom->Text());
+        // The box holds only the first 255 characters of a longer stored text: unedited, the
+        // stored text is written back whole rather than cut to what the box shows.
+        const QString text = txtCustom->Text();
+        clsSettings().SetCustomText(text == m_shownText ? m_storedText : text);
         m_bOKPressed = true;
         Unload();
     } catch (...) {

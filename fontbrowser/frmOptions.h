@@ -25,4 +25,7 @@ protected:
 
 private:
     bool m_bOKPressed = false;
+    // The text as stored and as the box shows it (at most 255 characters of it).
+    QString m_storedText;
+    QString m_shownText;
 };

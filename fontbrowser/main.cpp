@@ -1,9 +1,53 @@
 // Glyphx: the font browser.
+#include "frmMain.h"
 #include "modMain.h"
 #include "runtime/Forms.h"
 #include "ui/Process.h"
 
 #include <QApplication>
+#include <QSocketNotifier>
+#include <cerrno>
+#include <csignal>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace {
+
+int g_signalPipe[2] = { -1, -1 };
+
+// Only an async-signal-safe write: the event loop does the work.
+void OnEndSignal(int number)
+{
+    const int saved = errno;
+    const char byte = static_cast<char>(number);
+    [[maybe_unused]] const ssize_t n = ::write(g_signalPipe[1], &byte, 1);
+    errno = saved;
+}
+
+// A session ending (SIGTERM, SIGHUP) or Ctrl+C (SIGINT) closes the main window as the user would,
+// so that its unload saves the settings before the process ends.
+void CloseOnEndSignals(QObject* parent)
+{
+    if (::pipe2(g_signalPipe, O_CLOEXEC | O_NONBLOCK) != 0)
+        return; // the signals keep their default action
+    auto* notifier = new QSocketNotifier(g_signalPipe[0], QSocketNotifier::Read, parent);
+    QObject::connect(notifier, &QSocketNotifier::activated, [] {
+        char drain[64];
+        while (::read(g_signalPipe[0], drain, sizeof drain) > 0) { }
+        if (frmMain* f = modMain::MainForm(); f && f->IsLoaded())
+            f->Window()->close();
+        else
+            QCoreApplication::quit(); // no main window yet (or any more): end any box that is open
+    });
+    struct sigaction action { };
+    action.sa_handler = OnEndSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    for (const int number : { SIGTERM, SIGHUP, SIGINT })
+        ::sigaction(number, &action, nullptr);
+}
+
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -12,6 +56,7 @@ int main(int argc, char** argv)
     QApplication::setApplicationName(QStringLiteral("glyphx"));
     // The program ends when its last window is unloaded, hidden ones included.
     QApplication::setQuitOnLastWindowClosed(false);
+    CloseOnEndSignals(&app);
     modMain::Main();
     int rc = 0;
     if (rt::Forms::Count() > 0)

@@ -10,3 +10,7 @@ void ConfigureBrowser(ui::WebBrowser& browser);
 // control is there; raises error 440 after a few seconds, so a browser that never loads cannot
 // hang the program.
 void NavigateBlank(ui::WebBrowser& browser);
+
+// A name (of a face, of a device) as text of a page, for element content and for a quoted
+// attribute alike: names come from font files and printers, and must add no markup.
+QString HtmlText(const QString& text);

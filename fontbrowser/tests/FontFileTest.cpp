@@ -1,4 +1,5 @@
 // File, Test Font, with fixture font files that are not among the tests' installed fonts.
+#include "FifoRescue.h"
 #include "MainWindowFixture.h"
 #include "frmLog.h"
 #include "runtime/App.h"
@@ -15,6 +16,9 @@
 #include <QWebEngineView>
 
 #include <memory>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -234,6 +238,85 @@ TEST_F(FontFile, AFontFileThatVanishedCannotBePrepared)
     EXPECT_EQ(boxes->shown[0].prompt, QStringLiteral("Failed to prepare the specified font resource for previewing."));
     EXPECT_EQ(boxes->shown[0].style, 64);
     EXPECT_TRUE(Resources().isEmpty());
+}
+
+// Only a regular file is opened: anything else is refused at once, with the box that the same
+// route gives a file it cannot read.
+TEST_F(FontFile, NothingButARegularFileIsOpenedAndTheUsualBoxSaysSo)
+{
+    const QString dir = testing_support::TestRoot() + QStringLiteral("/not-files");
+    ASSERT_TRUE(QDir().mkpath(dir + QStringLiteral("/folder.ttc")));
+    const QString load = QStringLiteral("Failed to load the specified font resource.");
+    // The TrueType route checks the file before it makes the temporary resource.
+    const QString prepare = QStringLiteral("Failed to prepare the specified font resource for previewing.");
+    struct Case {
+        QString file;
+        QString prompt;
+    };
+    std::vector<Case> cases;
+    for (const char* ext : { "ttc", "fon", "fnt", "fot", "oft", "pfm", "ttf", "TTC" }) {
+        cases.push_back(
+            { dir + QStringLiteral("/pipe.") + QLatin1String(ext), ext == std::string("ttf") ? prepare : load });
+        ASSERT_EQ(::mkfifo(QFile::encodeName(cases.back().file).constData(), 0600), 0);
+    }
+    ASSERT_EQ(::symlink("/dev/zero", QFile::encodeName(dir + QStringLiteral("/zero.fon")).constData()), 0);
+    cases.push_back({ dir + QStringLiteral("/zero.fon"), load });
+    cases.push_back({ QStringLiteral("/dev/null"), load });
+    cases.push_back({ dir + QStringLiteral("/folder.ttc"), load });
+
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file.toStdString());
+        boxes->shown.clear();
+        Preview p;
+        EXPECT_FALSE(testing_support::BlocksOnFifo(QFile::encodeName(c.file), [&] { p = Run(c.file); }));
+        EXPECT_FALSE(p.opened);
+        ASSERT_EQ(boxes->shown.size(), 1u);
+        EXPECT_EQ(boxes->shown[0].prompt, c.prompt);
+        EXPECT_EQ(boxes->shown[0].style, 64);
+        EXPECT_TRUE(Resources().isEmpty());
+    }
+}
+
+// A name is previewed as itself, whatever it holds: a name cut at its newline would be "new" in
+// the same folder, which holds other faces.
+TEST_F(FontFile, AnyFileNameIsPreviewedAsItself)
+{
+    const QString root = testing_support::TestRoot() + QStringLiteral("/names");
+    struct Case {
+        const char* name;
+        const char* fixture;
+        const char* face;
+    };
+    const Case cases[] = {
+        { "new\nline.ttf", "GlypharyPreview.ttf", "Glyphary Preview" },
+        { "new\r\nline.ttf", "GlypharyPreview.ttf", "Glyphary Preview" },
+        { "new\r.ttf", "GlypharyPreview.ttf", "Glyphary Preview" },
+        { "quotes \"'`.ttf", "GlypharyPreview.ttf", "Glyphary Preview" },
+        { "100% %41 %%.ttf", "GlypharyPreview.ttf", "Glyphary Preview" },
+        { "  leading blanks.ttf", "GlypharyPreview.ttf", "Glyphary Preview" },
+        { "trailing blanks.ttf  ", "GlypharyPreview.ttf", "Glyphary Preview" },
+        { "\xc3\xa9t\xc3\xa9\tx.TTF", "GlypharyPreview.ttf", "Glyphary Preview" },
+        { "new\nline.ttc", "GlypharyPair.ttc", "Glyphary Eta" },
+    };
+    for (const QString& folder :
+        { QStringLiteral("plain"), QStringLiteral(" blank folder "), QStringLiteral("new\nfolder%0A") }) {
+        const QString dir = root + QLatin1Char('/') + folder;
+        ASSERT_TRUE(QDir().mkpath(dir));
+        ASSERT_TRUE(QFile::copy(Extra("GlypharyPair.ttc"), dir + QStringLiteral("/new")));
+        for (const Case& c : cases) {
+            const QString file = dir + QLatin1Char('/') + QString::fromUtf8(c.name);
+            SCOPED_TRACE(file.toStdString());
+            ASSERT_TRUE(QFile::copy(Extra(c.fixture), file));
+            boxes->shown.clear();
+            const Preview p = Run(file, QString::fromUtf8(c.face));
+            ASSERT_TRUE(p.opened);
+            EXPECT_TRUE(boxes->shown.empty());
+            EXPECT_TRUE(p.familyWhileOpen);
+            EXPECT_EQ(p.page, SevenSizes(QString::fromUtf8(c.face)));
+            EXPECT_FALSE(gdi::ScreenHasFamily(QString::fromUtf8(c.face)));
+            EXPECT_TRUE(Resources().isEmpty());
+        }
+    }
 }
 
 TEST_F(FontFile, ThePreviewedFaceReallyRendersInTheLogWindow)

@@ -1,5 +1,6 @@
 #include "MainWindowFixture.h"
 #include "frmLog.h"
+#include "runtime/Conversions.h"
 #include "runtime/ErrObject.h"
 
 #include <QTest>
@@ -122,12 +123,55 @@ TEST_F(LogWindow, ASizeBelowTheMinimumIsHeldAtItAndMinimisingIsNoFailure)
     });
 }
 
-TEST_F(LogWindow, APlacementThatIsNoNumberFailsTheLoad)
+TEST_F(LogWindow, APlacementThatIsNoNumberFailsTheLoadAndNamesTheSetting)
 {
     Store("Settings", "LogWidth", QStringLiteral("wide"));
     frmLog log;
-    EXPECT_THROW(log.Load(), rt::RuntimeError);
+    try {
+        log.Load();
+        ADD_FAILURE() << "the load went through";
+    } catch (const rt::RuntimeError& e) {
+        EXPECT_EQ(e.Number(), rt::errTypeMismatch);
+        EXPECT_EQ(e.Description(),
+            QStringLiteral("Type mismatch in ") + rt::SettingsFilePath(QStringLiteral("Glyphx"))
+                + QStringLiteral(", [Settings] LogWidth"));
+    }
     log.Unload();
 }
+
+struct StoredLogPlace {
+    const char* left;
+    const char* top;
+    const char* width;
+    const char* height;
+    std::array<double, 4> opened;
+};
+
+class LogPlaceAtOpen : public LogWindow, public ::testing::WithParamInterface<StoredLogPlace> { };
+
+// The offscreen screen is 800 by 800 pixels (12000 by 12000 twips): the window opens on it, no
+// bigger than it and no smaller than 400 by 350 pixels, and a place partly on it stays as stored.
+TEST_P(LogPlaceAtOpen, OpensOnTheScreenWhateverWasStored)
+{
+    const StoredLogPlace& c = GetParam();
+    Store("Settings", "LogLeft", QString::fromUtf8(c.left));
+    Store("Settings", "LogTop", QString::fromUtf8(c.top));
+    Store("Settings", "LogWidth", QString::fromUtf8(c.width));
+    Store("Settings", "LogHeight", QString::fromUtf8(c.height));
+    Open([&](frmLog& log) {
+        EXPECT_EQ(Place(log), c.opened);
+        EXPECT_GT(log.webResults->Height(), 0) << "the page has room";
+        EXPECT_TRUE(boxes->shown.empty());
+    });
+    EXPECT_EQ(Stored("Settings", "LogWidth"), rt::NumberText(c.opened[2])) << "saved as it was shown";
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, LogPlaceAtOpen,
+    ::testing::Values(StoredLogPlace { "1000", "1000", "500000", "500000", { 1000, 1000, 12000, 12000 } },
+        StoredLogPlace { "1000", "1000", "-6615", "-1", { 1000, 1000, 6000, 5250 } },
+        StoredLogPlace { "1000", "1000", "0", "0", { 1000, 1000, 6000, 5250 } },
+        StoredLogPlace { "-90000", "-90000", "6615", "5730", { 0, 0, 6615, 5730 } },
+        StoredLogPlace { "90000", "2000", "6615", "5730", { 12000 - 6615, 2000, 6615, 5730 } },
+        StoredLogPlace { "-3000", "-1500", "6615", "5730", { -3000, -1500, 6615, 5730 } }));
 
 } // namespace

@@ -161,6 +161,41 @@ TEST_F(Options, TheTextBoxTakesAtMost255Characters)
     EXPECT_EQ(Stored("Settings", "CustomText"), QString(255, QLatin1Char('w')));
 }
 
+// A stored text longer than the box holds survives OK unchanged; an edit stores what the box has.
+TEST_F(Options, ALongerStoredTextIsKeptWholeUnlessItIsEdited)
+{
+    QString stored;
+    for (int i = 0; stored.size() < 100810; ++i)
+        stored += QStringLiteral("Sample %1. ").arg(i);
+    stored.truncate(100810);
+    struct Case {
+        const char* what;
+        std::function<void(frmOptions&)> user;
+        QString want;
+    };
+    const Case cases[] = {
+        { "OK without a change", [](frmOptions& d) { QTest::mouseClick(d.cmdOK->Widget(), Qt::LeftButton); }, stored },
+        { "Enter without a change", [](frmOptions& d) { QTest::keyClick(d.txtCustom->Edit(), Qt::Key_Return); },
+            stored },
+        { "a character deleted, then OK",
+            [](frmOptions& d) {
+                QTest::keyClick(d.txtCustom->Edit(), Qt::Key_End);
+                QTest::keyClick(d.txtCustom->Edit(), Qt::Key_Backspace);
+                d.cmdOK->Press();
+            },
+            stored.left(254) },
+    };
+    StartIt();
+    for (const Case& c : cases) {
+        Store("Settings", "CustomText", stored);
+        WithDialog([&](frmOptions& d) {
+            EXPECT_EQ(d.txtCustom->Text(), stored.left(255)) << c.what;
+            c.user(d);
+        });
+        EXPECT_EQ(Stored("Settings", "CustomText"), c.want) << c.what;
+    }
+}
+
 TEST_F(Options, IsFormLoadedFollowsTheVeryWindowObject)
 {
     StartIt();

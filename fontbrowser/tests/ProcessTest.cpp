@@ -11,6 +11,7 @@
 #include <QRegularExpression>
 #include <QSize>
 #include <QThread>
+#include <csignal>
 #include <gtest/gtest.h>
 
 namespace {
@@ -116,6 +117,36 @@ protected:
         return out.isEmpty() ? 0 : static_cast<int>(out.split(QLatin1Char('\n')).size());
     }
 
+    // File, Exit from the keyboard, as a user closes the program; waits for the process to end.
+    void ExitByFileExit(const QString& window)
+    {
+        Xdotool({ QStringLiteral("windowfocus"), QStringLiteral("--sync"), window });
+        Xdotool({ QStringLiteral("key"), QStringLiteral("alt+f") });
+        ASSERT_TRUE(WaitFor([&] { return VisibleWindows() == 2; }, 5000)) << "no File menu";
+        Xdotool({ QStringLiteral("key"), QStringLiteral("x") });
+        ASSERT_TRUE(glyphx.waitForFinished(30000)) << "File, Exit did not end the process";
+        EXPECT_EQ(glyphx.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(glyphx.exitCode(), 0);
+    }
+
+    static QString Stored(const char* key)
+    {
+        return rt::GetSetting(QStringLiteral("Glyphx"), QStringLiteral("Settings"), QString::fromUtf8(key));
+    }
+    static void Store(const char* key, const char* value)
+    {
+        rt::SaveSetting(
+            QStringLiteral("Glyphx"), QStringLiteral("Settings"), QString::fromUtf8(key), QString::fromUtf8(value));
+    }
+    // MainLeft, MainTop, MainWidth and MainHeight as stored, with commas between.
+    static std::string StoredGeometry()
+    {
+        QStringList values;
+        for (const char* key : { "MainLeft", "MainTop", "MainWidth", "MainHeight" })
+            values << Stored(key);
+        return values.join(QLatin1Char(',')).toStdString();
+    }
+
     QProcess xvfb, glyphx;
     QString display, configHome;
     QProcessEnvironment env;
@@ -139,14 +170,7 @@ TEST_F(GlyphxProcess, ShowsItsWindowWithItsMenusAndExitsFromFileExit)
         EXPECT_TRUE(WaitFor([&] { return VisibleWindows() == 1; }, 5000));
     }
 
-    // File, Exit.
-    Xdotool({ QStringLiteral("windowfocus"), QStringLiteral("--sync"), window });
-    Xdotool({ QStringLiteral("key"), QStringLiteral("alt+f") });
-    ASSERT_TRUE(WaitFor([&] { return VisibleWindows() == 2; }, 5000));
-    Xdotool({ QStringLiteral("key"), QStringLiteral("x") });
-    ASSERT_TRUE(glyphx.waitForFinished(30000)) << "File, Exit did not end the process";
-    EXPECT_EQ(glyphx.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(glyphx.exitCode(), 0);
+    ASSERT_NO_FATAL_FAILURE(ExitByFileExit(window));
 
     const QString app = QStringLiteral("Glyphx");
     for (const char* key : { "Bold", "Italic", "Underline", "Strikethrough" })
@@ -156,6 +180,67 @@ TEST_F(GlyphxProcess, ShowsItsWindowWithItsMenusAndExitsFromFileExit)
     // The default 6500 twips (433 pixels) is widened to the 500-pixel minimum; no frame here.
     EXPECT_EQ(rt::GetSetting(app, QStringLiteral("Settings"), QStringLiteral("MainWidth")), QStringLiteral("7500"));
 }
+
+struct StoredPlace {
+    const char* left;
+    const char* top;
+    const char* width;
+    const char* height;
+    const char* saved; // MainLeft, MainTop, MainWidth, MainHeight after a start and File, Exit
+};
+
+class GeometryAtStart : public GlyphxProcess, public ::testing::WithParamInterface<StoredPlace> { };
+
+// Whatever size or place was stored, the program starts and its window is on the 1280 by 1024
+// screen (no frame here: outer and inner sizes are the same), at least 500 by 300 pixels.
+TEST_P(GeometryAtStart, StartsOnTheScreenAndSavesWhatItShowed)
+{
+    const StoredPlace& c = GetParam();
+    Store("MainLeft", c.left);
+    Store("MainTop", c.top);
+    Store("MainWidth", c.width);
+    Store("MainHeight", c.height);
+    ASSERT_NO_FATAL_FAILURE(StartGlyphx());
+    const QString window = WaitForTitledWindow();
+    ASSERT_FALSE(window.isEmpty()) << "no main window; stderr: " << glyphx.readAllStandardError().toStdString();
+    ASSERT_NO_FATAL_FAILURE(ExitByFileExit(window));
+    EXPECT_EQ(StoredGeometry(), c.saved);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, GeometryAtStart,
+    ::testing::Values(StoredPlace { "1000", "1000", "500000", "500000", "1000,1000,19200,15360" },
+        StoredPlace { "1000", "1000", "-7500", "-1", "1000,1000,7500,4500" },
+        StoredPlace { "1000", "1000", "0", "0", "1000,1000,7500,4500" },
+        StoredPlace { "-90000", "-90000", "9000", "6000", "0,0,9000,6000" },
+        StoredPlace { "90000", "1500", "9000", "6000", "10200,1500,9000,6000" },
+        StoredPlace { "-3000", "-1500", "9000", "6000", "-3000,-1500,9000,6000" },
+        StoredPlace { "18000", "15000", "9000", "6000", "18000,15000,9000,6000" }));
+
+class EndSignal : public GlyphxProcess, public ::testing::WithParamInterface<int> { };
+
+// A session's end or Ctrl+C closes the main window as the user would: its settings are saved.
+TEST_P(EndSignal, ClosesTheMainWindowAndSavesTheSettings)
+{
+    Store("MainLeft", "1500");
+    Store("MainTop", "1200");
+    Store("MainWidth", "9000");
+    Store("MainHeight", "7500");
+    ASSERT_NO_FATAL_FAILURE(StartGlyphx());
+    ASSERT_FALSE(WaitForTitledWindow().isEmpty()) << "no main window";
+    ASSERT_EQ(::kill(static_cast<pid_t>(glyphx.processId()), GetParam()), 0);
+    ASSERT_TRUE(glyphx.waitForFinished(30000)) << "the signal did not end the process";
+    EXPECT_EQ(glyphx.exitStatus(), QProcess::NormalExit) << "killed by the signal";
+    EXPECT_EQ(glyphx.exitCode(), 0);
+    EXPECT_EQ(StoredGeometry(), "1500,1200,9000,7500");
+    EXPECT_EQ(Stored("SplitPos"), QStringLiteral("2500"));
+    EXPECT_EQ(rt::GetSetting(QStringLiteral("Glyphx"), QStringLiteral("Menu"), QStringLiteral("Bold")),
+        QStringLiteral("False"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Signals, EndSignal, ::testing::Values(SIGTERM, SIGHUP, SIGINT), [](const ::testing::TestParamInfo<int>& info) {
+        return std::string(info.param == SIGTERM ? "SIGTERM" : info.param == SIGHUP ? "SIGHUP" : "SIGINT");
+    });
 
 TEST_F(GlyphxProcess, AStartUpFailureShowsItsBoxAndThenEnds)
 {
@@ -169,6 +254,10 @@ TEST_F(GlyphxProcess, AStartUpFailureShowsItsBoxAndThenEnds)
     Xdotool({ QStringLiteral("key"), QStringLiteral("Return") });
     ASSERT_TRUE(glyphx.waitForFinished(30000)) << "the program did not end after its failure box";
     EXPECT_EQ(glyphx.exitCode(), 0);
+    // The error stream names the value to mend.
+    EXPECT_TRUE(QString::fromLocal8Bit(glyphx.readAllStandardError())
+                    .contains(QStringLiteral("glyphx: start-up failed: error 13: Type mismatch in ")
+                        + rt::SettingsFilePath(QStringLiteral("Glyphx")) + QStringLiteral(", [Settings] MainWidth\n")));
     EXPECT_EQ(rt::GetSetting(QStringLiteral("Glyphx"), QStringLiteral("Settings"), QStringLiteral("MainWidth")),
         QStringLiteral("abc"));
     EXPECT_EQ(rt::GetSetting(
@@ -326,6 +415,33 @@ TEST_F(GlyphxUnderOpenbox, TheFramedWindowCannotBeDraggedSmallerThan500By300)
     WaitFor([&] { return (outer = Outer(window, e)).width() <= 500 && outer.height() <= 300; }, 20000);
     EXPECT_EQ(outer.width(), 500) << "after the inward drag";
     EXPECT_EQ(outer.height(), 300) << "after the inward drag";
+}
+
+// Start, close, start, close under a framing window manager gives the same window each time: the
+// outer size saved is the outer size restored, not the inside one with the frame added again.
+TEST_F(GlyphxUnderOpenbox, StartAndCloseTwiceSavesTheSameGeometry)
+{
+    Store("MainLeft", "1500");
+    Store("MainTop", "1200");
+    Store("MainWidth", "9000");
+    Store("MainHeight", "7500");
+    std::vector<std::string> saved;
+    for (int run = 0; run < 2; ++run) {
+        ASSERT_NO_FATAL_FAILURE(StartGlyphx());
+        const QString window = WaitForTitledWindow();
+        ASSERT_FALSE(window.isEmpty()) << "no main window, run " << run;
+        Extents e;
+        ASSERT_TRUE(WaitFor([&] { return FrameExtents(window, e); }, 20000)) << "openbox never framed the window";
+        ASSERT_GT(e.top, 0) << "a frame with no title bar tests nothing";
+        // 9000 by 7500 twips are 600 by 500 pixels, frame included.
+        QRect outer;
+        EXPECT_TRUE(WaitFor([&] { return (outer = Outer(window, e)).size() == QSize(600, 500); }, 20000))
+            << "run " << run << ": " << outer.width() << "x" << outer.height();
+        ASSERT_NO_FATAL_FAILURE(ExitByFileExit(window));
+        saved.push_back(StoredGeometry());
+    }
+    EXPECT_EQ(saved[0], "1500,1200,9000,7500");
+    EXPECT_EQ(saved[1], saved[0]);
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QEvent>
 #include <QFile>
+#include <array>
 
 namespace {
 
@@ -96,6 +97,41 @@ TEST_F(MainWindowTest, StoredNumbersAreRoundedHalfToEven)
     EXPECT_EQ(f->Width(), 8200);
     EXPECT_EQ(f->Height(), 5400);
 }
+
+struct StoredMainPlace {
+    const char* left;
+    const char* top;
+    const char* width;
+    const char* height;
+    std::array<double, 4> opened;
+};
+
+class MainPlaceAtStart : public MainWindowTest, public ::testing::WithParamInterface<StoredMainPlace> { };
+
+// The offscreen screen is 800 by 800 pixels (12000 by 12000 twips): the window starts on it, no
+// bigger than it and no smaller than 500 by 300 pixels, and a place partly on it stays as stored.
+TEST_P(MainPlaceAtStart, StartsOnTheScreenWhateverWasStored)
+{
+    const StoredMainPlace& c = GetParam();
+    Store("Settings", "MainLeft", QString::fromUtf8(c.left));
+    Store("Settings", "MainTop", QString::fromUtf8(c.top));
+    Store("Settings", "MainWidth", QString::fromUtf8(c.width));
+    Store("Settings", "MainHeight", QString::fromUtf8(c.height));
+    frmMain* f = Start();
+    ASSERT_NE(f, nullptr);
+    EXPECT_TRUE(boxes->shown.empty());
+    EXPECT_TRUE(f->Window()->isVisible());
+    EXPECT_EQ((std::array<double, 4> { f->Left(), f->Top(), f->Width(), f->Height() }), c.opened);
+    EXPECT_GT(f->webDisplay->Width(), 0) << "the preview has room";
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, MainPlaceAtStart,
+    ::testing::Values(StoredMainPlace { "1000", "1000", "500000", "500000", { 1000, 1000, 12000, 12000 } },
+        StoredMainPlace { "1000", "1000", "-6500", "-1", { 1000, 1000, 7500, 4500 } },
+        StoredMainPlace { "1000", "1000", "0", "0", { 1000, 1000, 7500, 4500 } },
+        StoredMainPlace { "-90000", "-90000", "9000", "6000", { 0, 0, 9000, 6000 } },
+        StoredMainPlace { "1500", "90000", "9000", "6000", { 1500, 12000 - 6000, 9000, 6000 } },
+        StoredMainPlace { "-3000", "-1500", "9000", "6000", { -3000, -1500, 9000, 6000 } }));
 
 struct BadSetting {
     const char* section;

@@ -92,11 +92,12 @@ TEST_F(WindowLimits, TheMainWindowCannotBeMadeSmallerThan500By300)
     EXPECT_EQ(f->Height(), ui::TwipsY(300));
     EXPECT_EQ(f->webDisplay->Left() + f->webDisplay->Width(), f->ScaleWidth()) << "laid out at the size it has";
 
-    f->Move(1000, 1000, 16000, 12000);
-    EXPECT_EQ(f->Width(), 16000);
+    // As big as the whole (800 by 800 offscreen) screen: no limit of ours below the screen's.
+    f->Move(1000, 1000, 12000, 12000);
+    EXPECT_EQ(f->Width(), 12000);
     EXPECT_EQ(f->Height(), 12000);
     f->Unload();
-    EXPECT_EQ(Stored("Settings", "MainWidth"), QStringLiteral("16000"));
+    EXPECT_EQ(Stored("Settings", "MainWidth"), QStringLiteral("12000"));
 }
 
 TEST_F(WindowLimits, TheLogWindowCannotBeMadeSmallerThan400By350)

@@ -6,77 +6,124 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
+#include <cctype>
+#include <cstdlib>
+#include <optional>
+
+#include "runtime/FileSystem.h"
+
 #include <QByteArray>
-#include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QFontDatabase>
 #include <QHash>
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace gdi {
 
 namespace {
 
-const QByteArray ResourceMagic = "GLYPHARY-FONT-RESOURCE 1\n";
+// Version 1 held the path as it was, up to a newline; version 2 escapes it (see EscapePath).
+const QByteArray ResourceMagicV1 = "GLYPHARY-FONT-RESOURCE 1\n";
+const QByteArray ResourceMagic = "GLYPHARY-FONT-RESOURCE 2\n";
 constexpr qint64 MaxFontFileSize = 256LL * 1024 * 1024;
+// Room for the longest path escaped whole, with its newline.
+constexpr qint64 MaxResourceSize = 64 * 1024;
+
+using rt::FileSystem::RegularFile;
 
 struct Added {
-    QString fontFile;
+    QByteArray fontFile;
     int faces = 0;
     int qtId = -1;
     int count = 0;
 };
 
 // By resource path as given.
-QHash<QString, Added>& Resources()
+QHash<QByteArray, Added>& Resources()
 {
-    static QHash<QString, Added> resources;
+    static QHash<QByteArray, Added> resources;
     return resources;
 }
 
-bool IsReadableFile(const QString& path)
+// Every byte but printable ASCII other than "%" as "%XX": a file name is any bytes but NUL, and
+// its line must hold no newline and no blank that could be trimmed. Left alone: the unreserved
+// characters and these, which make 0x21-0x7e without "%".
+QByteArray EscapePath(const QByteArray& path)
 {
-    const QFileInfo info(path);
-    return info.isFile() && info.isReadable();
+    return path.toPercentEncoding("!\"#$&'()*+,/:;<=>?@[\\]^`{|}", QByteArray(), '%');
 }
 
-// The font file a resource stands for: the file a ".fot" names, or the file itself.
-QString FontFileOf(const QString& resource)
+// The path of an escaped line, or nothing for a line that is no escaped path.
+std::optional<QByteArray> UnescapePath(const QByteArray& line)
 {
-    QFile f(resource);
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
-    const QByteArray head = f.read(ResourceMagic.size() + 4096);
-    if (!head.startsWith(ResourceMagic))
+    for (qsizetype i = 0; i < line.size(); ++i) {
+        const auto c = static_cast<unsigned char>(line[i]);
+        if (c < 0x21 || c > 0x7e)
+            return std::nullopt;
+        if (c == '%'
+            && (i + 2 >= line.size() || !std::isxdigit(static_cast<unsigned char>(line[i + 1]))
+                || !std::isxdigit(static_cast<unsigned char>(line[i + 2]))))
+            return std::nullopt;
+    }
+    return QByteArray::fromPercentEncoding(line);
+}
+
+// The font file a resource stands for: the file a ".fot" names, or the file itself; nothing when
+// the resource is no regular file to read.
+std::optional<QByteArray> FontFileOf(const QByteArray& resource)
+{
+    const RegularFile f(resource);
+    const std::optional<QByteArray> head = f.Read(0, MaxResourceSize);
+    if (!head)
+        return std::nullopt;
+    std::optional<QByteArray> named;
+    if (head->startsWith(ResourceMagic)) {
+        const qsizetype end = head->indexOf('\n', ResourceMagic.size());
+        if (end < 0)
+            return std::nullopt; // cut short
+        named = UnescapePath(head->mid(ResourceMagic.size(), end - ResourceMagic.size()));
+    } else if (head->startsWith(ResourceMagicV1)) {
+        const QByteArray rest = head->mid(ResourceMagicV1.size());
+        named = rest.left(rest.indexOf('\n'));
+    } else {
         return resource;
-    const QByteArray rest = head.mid(ResourceMagic.size());
-    const QString named = QString::fromUtf8(rest.left(rest.indexOf('\n')));
-    return QFileInfo(named).isAbsolute() ? named : QString();
+    }
+    if (!named || !named->startsWith('/'))
+        return std::nullopt;
+    return named;
 }
 
-// The number of faces FreeType reads whole from the file, or 0.
-int CountFaces(const QString& file)
+// The whole of a font file, read through one descriptor; nothing for an empty or oversized file.
+std::optional<QByteArray> ReadFontFile(const QByteArray& file)
 {
-    const QFileInfo info(file);
-    if (!IsReadableFile(file) || info.size() == 0 || info.size() > MaxFontFileSize)
-        return 0;
+    const RegularFile f(file);
+    if (!f.IsOpen() || f.Size() == 0 || f.Size() > MaxFontFileSize)
+        return std::nullopt;
+    std::optional<QByteArray> bytes = f.Read(0, f.Size());
+    if (!bytes || bytes->isEmpty())
+        return std::nullopt;
+    return bytes;
+}
+
+// The number of faces FreeType reads whole from the font's bytes, or 0.
+int CountFaces(const QByteArray& font)
+{
     FT_Library library = nullptr;
     if (FT_Init_FreeType(&library) != 0)
         return 0;
-    const QByteArray native = QFile::encodeName(file);
+    const auto* base = reinterpret_cast<const FT_Byte*>(font.constData());
+    const auto size = static_cast<FT_Long>(font.size());
     int faces = 0;
     FT_Face face = nullptr;
-    if (FT_New_Face(library, native.constData(), -1, &face) == 0) {
+    if (FT_New_Memory_Face(library, base, size, -1, &face) == 0) {
         const long count = face->num_faces;
         FT_Done_Face(face);
         faces = static_cast<int>(count);
         for (long i = 0; i < count && faces > 0; ++i) {
             // Every face must open and draw a glyph; a truncated file fails here.
-            if (FT_New_Face(library, native.constData(), i, &face) != 0) {
+            if (FT_New_Memory_Face(library, base, size, i, &face) != 0) {
                 faces = 0;
                 break;
             }
@@ -92,13 +139,30 @@ int CountFaces(const QString& file)
     return faces;
 }
 
+// A path made absolute against the folder given, else the current one; bytes as they are.
+QByteArray Absolute(const QByteArray& path, const char* folder)
+{
+    if (path.startsWith('/'))
+        return path;
+    QByteArray base = folder ? QByteArray(folder) : QByteArray();
+    if (base.isEmpty() || !base.startsWith('/')) {
+        char* cwd = ::getcwd(nullptr, 0);
+        if (!cwd)
+            return {};
+        const QByteArray current(cwd);
+        std::free(cwd);
+        base = base.isEmpty() ? current : current + '/' + base;
+    }
+    return base.endsWith('/') ? base + path : base + '/' + path;
+}
+
 // fontconfig cannot drop one application font: it drops them all and takes the others back.
 void ReloadApplicationFonts()
 {
     FcConfig* config = FcConfigGetCurrent();
     FcConfigAppFontClear(config);
     for (const Added& a : Resources())
-        FcConfigAppFontAddFile(config, reinterpret_cast<const FcChar8*>(QFile::encodeName(a.fontFile).constData()));
+        FcConfigAppFontAddFile(config, reinterpret_cast<const FcChar8*>(a.fontFile.constData()));
     ScreenFontsChanged();
 }
 
@@ -108,17 +172,14 @@ int CreateScalableFontResourceA(DWORD, const char* lpszFontRes, const char* lpsz
 {
     if (!lpszFontRes || !*lpszFontRes || !lpszFontFile || !*lpszFontFile)
         return 0;
-    QString font = QString::fromUtf8(lpszFontFile);
-    if (QFileInfo(font).isRelative() && lpszCurrentPath && *lpszCurrentPath)
-        font = QDir(QString::fromUtf8(lpszCurrentPath)).filePath(font);
-    font = QFileInfo(font).absoluteFilePath();
-    if (!IsReadableFile(font))
+    const QByteArray font = Absolute(QByteArray(lpszFontFile), lpszCurrentPath);
+    if (font.isEmpty() || !RegularFile(font).IsOpen())
         return 0;
     // Made new, never over a file that is there already.
     const int fd = ::open(lpszFontRes, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
     if (fd < 0)
         return 0;
-    const QByteArray content = ResourceMagic + font.toUtf8() + '\n';
+    const QByteArray content = ResourceMagic + EscapePath(font) + '\n';
     const bool written = ::write(fd, content.constData(), static_cast<size_t>(content.size())) == content.size();
     const bool closed = ::close(fd) == 0;
     if (!written || !closed) {
@@ -132,21 +193,24 @@ int AddFontResourceA(const char* lpszFilename)
 {
     if (!lpszFilename || !*lpszFilename)
         return 0;
-    const QString resource = QString::fromUtf8(lpszFilename);
+    const QByteArray resource(lpszFilename);
     if (auto it = Resources().find(resource); it != Resources().end()) {
         ++it->count;
         return it->faces;
     }
-    const QString font = FontFileOf(resource);
-    if (font.isEmpty())
+    const std::optional<QByteArray> font = FontFileOf(resource);
+    if (!font)
         return 0;
-    const int faces = CountFaces(font);
+    const std::optional<QByteArray> bytes = ReadFontFile(*font);
+    if (!bytes)
+        return 0;
+    const int faces = CountFaces(*bytes);
     if (faces == 0)
         return 0;
-    const QByteArray native = QFile::encodeName(font);
-    if (!FcConfigAppFontAddFile(FcConfigGetCurrent(), reinterpret_cast<const FcChar8*>(native.constData())))
+    if (!FcConfigAppFontAddFile(FcConfigGetCurrent(), reinterpret_cast<const FcChar8*>(font->constData())))
         return 0;
-    Added added { font, faces, QFontDatabase::addApplicationFont(font), 1 };
+    // Qt is given the bytes already read: the name is not opened again, and need not be UTF-8.
+    Added added { *font, faces, QFontDatabase::addApplicationFontFromData(*bytes), 1 };
     Resources().insert(resource, added);
     ScreenFontsChanged();
     return faces;
@@ -156,7 +220,7 @@ int RemoveFontResourceA(const char* lpFileName)
 {
     if (!lpFileName)
         return 0;
-    const auto it = Resources().find(QString::fromUtf8(lpFileName));
+    const auto it = Resources().find(QByteArray(lpFileName));
     if (it == Resources().end())
         return 0;
     if (--it->count > 0)

@@ -121,17 +121,22 @@ void ScreenFontsChanged();
 // faces are seen by the screen's enumeration and used by Qt's and the browser's rendering until
 // the file is removed again.
 //
+// Paths are bytes as the file system has them (UTF-8 or not). Only regular files are read: a FIFO,
+// a device, a socket or a folder is refused without being opened for long or read from.
+//
 // The scalable font resource (".fot") is a small file of our own that names a font file:
-//   GLYPHARY-FONT-RESOURCE 1
-//   /absolute/path/of/the/font.ttf
+//   GLYPHARY-FONT-RESOURCE 2
+//   /absolute/path/of/the/font%0Afile.ttf
+// with every byte of the path but printable ASCII other than "%" (so blanks, newlines, "%" and
+// bytes past ASCII) written as "%XX". Version 1 held the path as it was; it is still read.
 // Writes that file for lpszFontFile (made absolute against lpszCurrentPath when relative).
-// Returns non-zero on success; 0 when the font file is no readable file or the resource file
-// cannot be made (it must not exist yet). fdwHidden is accepted and has no meaning here.
+// Returns non-zero on success; 0 when the font file is no readable regular file or the resource
+// file cannot be made (it must not exist yet). fdwHidden is accepted and has no meaning here.
 int CreateScalableFontResourceA(
     DWORD fdwHidden, const char* lpszFontRes, const char* lpszFontFile, const char* lpszCurrentPath);
 // Adds a font file, or the file that a ".fot" resource names. Returns the number of faces the
-// file holds, or 0 when it cannot be added (no such file, not a font FreeType reads whole, larger
-// than 256 MiB). Adding the same resource again counts it once more.
+// file holds, or 0 when it cannot be added (no such regular file, not a font FreeType reads whole,
+// larger than 256 MiB). Adding the same resource again counts it once more.
 int AddFontResourceA(const char* lpszFilename);
 // Takes one count of an added resource away, and its faces when none is left. Returns non-zero
 // when the resource had been added.

@@ -62,7 +62,8 @@ QString CStr(bool value)
 
 QString NumberText(double value)
 {
-    return QString::number(value, 'g', QLocale::FloatingPointShortest);
+    // Fixed notation: 'g' would write a round 100000 as "1e+05".
+    return QString::number(value, 'f', QLocale::FloatingPointShortest);
 }
 
 } // namespace rt

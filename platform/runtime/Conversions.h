@@ -17,7 +17,8 @@ bool CBool(const QString& text);
 // "True" or "False".
 QString CStr(bool value);
 
-// Decimal text of a measure, as short as it reads back exactly ("1000", "1000.5").
+// Decimal text of a measure, as short as it reads back exactly and never with an exponent
+// ("1000", "100000", "1000.5").
 QString NumberText(double value);
 
 // The nearest whole number of a measure (twips, pixels), a half to the even neighbour;

@@ -1,5 +1,6 @@
 #include "Settings.h"
 
+#include "Conversions.h"
 #include "ErrObject.h"
 
 #include <QDir>
@@ -15,6 +16,20 @@ namespace {
 QString KeyPath(const QString& section, const QString& key)
 {
     return section + QLatin1Char('/') + key;
+}
+
+template <class Convert>
+auto ReadSetting(
+    const QString& appName, const QString& section, const QString& key, const QString& strDefault, Convert convert)
+{
+    const QString text = GetSetting(appName, section, key, strDefault);
+    try {
+        return convert(text);
+    } catch (...) {
+        ErrRecord e = CurrentError();
+        Raise(e.Number, e.Source,
+            e.Description + QStringLiteral(" in %1, [%2] %3").arg(SettingsFilePath(appName), section, key));
+    }
 }
 
 } // namespace
@@ -61,6 +76,17 @@ void SaveSetting(const QString& appName, const QString& section, const QString& 
             store.remove(path);
         Raise(errPathFileAccess, {}, QStringLiteral("Path/File access error: cannot write %1").arg(file));
     }
+}
+
+std::int32_t GetSettingLong(
+    const QString& appName, const QString& section, const QString& key, const QString& strDefault)
+{
+    return ReadSetting(appName, section, key, strDefault, [](const QString& t) { return CLng(t); });
+}
+
+bool GetSettingBool(const QString& appName, const QString& section, const QString& key, const QString& strDefault)
+{
+    return ReadSetting(appName, section, key, strDefault, [](const QString& t) { return CBool(t); });
 }
 
 } // namespace rt

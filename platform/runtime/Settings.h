@@ -3,6 +3,7 @@
 // Kept as an INI file per application under the user's XDG config folder
 // ($XDG_CONFIG_HOME/<application>/<application>.ini), read afresh on every call.
 #include <QString>
+#include <cstdint>
 
 namespace rt {
 
@@ -15,5 +16,12 @@ void SaveSetting(const QString& appName, const QString& section, const QString& 
 
 // Where the store of an application lives (for diagnostics and tests).
 QString SettingsFilePath(const QString& appName);
+
+// A stored value read as a number (CLng) or a boolean (CBool), strDefault when absent. An error
+// of the conversion keeps its number and its description names the setting, "Type mismatch in
+// FILE, [Section] Key", so that whoever reports it can say which value to mend.
+std::int32_t GetSettingLong(
+    const QString& appName, const QString& section, const QString& key, const QString& strDefault);
+bool GetSettingBool(const QString& appName, const QString& section, const QString& key, const QString& strDefault);
 
 } // namespace rt

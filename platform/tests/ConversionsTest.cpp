@@ -76,15 +76,38 @@ INSTANTIATE_TEST_SUITE_P(Table, CBoolCases,
         BoolCase { "2.5", true, false }, BoolCase { "0.0", false, false }, BoolCase { "yes", false, true },
         BoolCase { "", false, true }, BoolCase { "Truex", false, true }));
 
-TEST(Conversions, BooleanAndNumberText)
+TEST(Conversions, BooleanText)
 {
     EXPECT_EQ(rt::CStr(true), QStringLiteral("True"));
     EXPECT_EQ(rt::CStr(false), QStringLiteral("False"));
-    EXPECT_EQ(rt::NumberText(1005), QStringLiteral("1005"));
-    EXPECT_EQ(rt::NumberText(-15), QStringLiteral("-15"));
-    EXPECT_EQ(rt::NumberText(1000.5), QStringLiteral("1000.5"));
-    // What is written reads back as the same whole number.
-    EXPECT_EQ(rt::CLng(rt::NumberText(6495)), 6495);
+}
+
+struct NumberCase {
+    double value;
+    const char* text;
+};
+
+class NumberTextCases : public ::testing::TestWithParam<NumberCase> { };
+
+TEST_P(NumberTextCases, WritesPlainDigitsThatReadBackAsTheSameNumber)
+{
+    const NumberCase& c = GetParam();
+    const QString text = rt::NumberText(c.value);
+    EXPECT_EQ(text, QString::fromUtf8(c.text));
+    EXPECT_EQ(text.toDouble(), c.value) << c.text;
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, NumberTextCases,
+    ::testing::Values(NumberCase { 1005, "1005" }, NumberCase { -15, "-15" }, NumberCase { 0, "0" },
+        NumberCase { 1000.5, "1000.5" }, NumberCase { 6495, "6495" }, NumberCase { 100000, "100000" },
+        NumberCase { -90000, "-90000" }, NumberCase { 500000, "500000" }, NumberCase { 2147483647, "2147483647" },
+        NumberCase { -2147483648.0, "-2147483648" }, NumberCase { 1e15, "1000000000000000" },
+        NumberCase { 0.0625, "0.0625" }));
+
+TEST(Conversions, WholeNumberTextReadsBackThroughCLng)
+{
+    for (const std::int32_t n : { 6495, 100000, -90000, 1200000, INT32_MAX, INT32_MIN })
+        EXPECT_EQ(rt::CLng(rt::NumberText(n)), n) << n;
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include <QMenuBar>
 #include <QTimer>
 #include <QWidget>
+#include <array>
 #include <gtest/gtest.h>
 #include <stdexcept>
 
@@ -81,6 +82,32 @@ TEST(Form, GeometryIsInTwipsAndReadsBackAsSet)
     EXPECT_EQ(f.Width(), f.Window()->frameGeometry().width() * 15.0);
     EXPECT_EQ(f.Height(), f.Window()->frameGeometry().height() * 15.0);
     EXPECT_THROW(f.Move(0, 0, -1, 10), rt::RuntimeError);
+    f.Unload();
+}
+
+// Any window is fitted to the screens (offscreen: one of 800 by 800 pixels, 12000 twips a side):
+// no bigger than they are, and brought onto the nearest one when no part of it is on any.
+TEST(Form, AMoveKeepsTheWindowOnTheScreens)
+{
+    struct Case {
+        std::array<double, 4> asked, got;
+    };
+    const Case cases[] = {
+        { { 1000, 1000, 500000, 500000 }, { 1000, 1000, 12000, 12000 } },
+        { { -90000, -90000, 6500, 6500 }, { 0, 0, 6500, 6500 } },
+        { { 90000, 3000, 6000, 6000 }, { 6000, 3000, 6000, 6000 } },
+        { { 3000, 90000, 6000, 6000 }, { 3000, 6000, 6000, 6000 } },
+        { { -3000, -1500, 6500, 6500 }, { -3000, -1500, 6500, 6500 } },
+        { { 11985, 11985, 6500, 6500 }, { 11985, 11985, 6500, 6500 } },
+    };
+    RecordingForm f(QStringLiteral("f"));
+    f.Load();
+    f.Show();
+    for (const Case& c : cases) {
+        f.Move(c.asked[0], c.asked[1], c.asked[2], c.asked[3]);
+        EXPECT_EQ((std::array<double, 4> { f.Left(), f.Top(), f.Width(), f.Height() }), c.got)
+            << c.asked[0] << "," << c.asked[1] << " " << c.asked[2] << "x" << c.asked[3];
+    }
     f.Unload();
 }
 

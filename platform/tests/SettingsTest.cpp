@@ -132,4 +132,54 @@ TEST(Settings, AnUnwritableStoreFailsWithAFileAccessErrorAndKeepsTheOldValue)
         QStringLiteral("absent"));
 }
 
+struct TypedRead {
+    const char* stored; // nullptr for absent
+    std::int32_t number; // 0 for none
+    const char* description; // the standard text the place is added to
+};
+
+class TypedReads : public ::testing::TestWithParam<TypedRead> { };
+
+// A number read fails with its own number and names the file, the section and the key.
+TEST_P(TypedReads, ANumberThatCannotBeReadNamesTheSetting)
+{
+    const TypedRead& c = GetParam();
+    FreshConfigHome();
+    if (c.stored)
+        rt::SaveSetting(App, QStringLiteral("Settings"), QStringLiteral("MainWidth"), QString::fromUtf8(c.stored));
+    try {
+        const std::int32_t got
+            = rt::GetSettingLong(App, QStringLiteral("Settings"), QStringLiteral("MainWidth"), QStringLiteral("6500"));
+        EXPECT_EQ(c.number, 0) << "read " << got;
+        EXPECT_EQ(got, c.stored ? QString::fromUtf8(c.stored).toInt() : 6500);
+    } catch (const rt::RuntimeError& e) {
+        EXPECT_EQ(e.Number(), c.number);
+        EXPECT_EQ(e.Description(),
+            QString::fromUtf8(c.description) + QStringLiteral(" in ") + rt::SettingsFilePath(App)
+                + QStringLiteral(", [Settings] MainWidth"));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, TypedReads,
+    ::testing::Values(TypedRead { nullptr, 0, "" }, TypedRead { "7200", 0, "" },
+        TypedRead { "abc", rt::errTypeMismatch, "Type mismatch" },
+        TypedRead { "99999999999", rt::errOverflow, "Overflow" }));
+
+TEST(Settings, ABooleanReadNamesTheSettingToo)
+{
+    FreshConfigHome();
+    rt::SaveSetting(App, QStringLiteral("Menu"), QStringLiteral("Bold"), QStringLiteral("True"));
+    EXPECT_TRUE(rt::GetSettingBool(App, QStringLiteral("Menu"), QStringLiteral("Bold"), QStringLiteral("False")));
+    EXPECT_FALSE(rt::GetSettingBool(App, QStringLiteral("Menu"), QStringLiteral("Italic"), QStringLiteral("False")));
+    rt::SaveSetting(App, QStringLiteral("Menu"), QStringLiteral("Bold"), QStringLiteral("maybe"));
+    try {
+        rt::GetSettingBool(App, QStringLiteral("Menu"), QStringLiteral("Bold"), QStringLiteral("False"));
+        ADD_FAILURE() << "maybe read as a boolean";
+    } catch (const rt::RuntimeError& e) {
+        EXPECT_EQ(e.Number(), rt::errTypeMismatch);
+        EXPECT_TRUE(e.Description().endsWith(rt::SettingsFilePath(App) + QStringLiteral(", [Menu] Bold")))
+            << e.Description().toStdString();
+    }
+}
+
 } // namespace

@@ -29,11 +29,12 @@ protected:
     }
     void TearDown() override { form->Unload(); }
 
-    // Loads a page and waits for it.
+    // Loads a page through the control, the only way it navigates, and waits for it.
     bool Load(const QString& html)
     {
         QSignalSpy done(web->View(), &QWebEngineView::loadFinished);
-        web->View()->setHtml(html);
+        web->Navigate2(
+            QStringLiteral("data:text/html;charset=utf-8,") + QString::fromLatin1(QUrl::toPercentEncoding(html)));
         return done.wait(20000);
     }
 

@@ -13,6 +13,7 @@
 #include <QMenuBar>
 #include <QScreen>
 #include <QWindow>
+#include <algorithm>
 
 namespace ui {
 
@@ -146,22 +147,60 @@ double Form::Height() const
                                                             : TwipsY(m_window->frameGeometry().height());
 }
 
+namespace {
+// The screens' available areas; empty without a screen.
+QList<QRect> ScreenAreas()
+{
+    QList<QRect> areas;
+    for (const QScreen* s : QGuiApplication::screens())
+        areas << s->availableGeometry();
+    return areas;
+}
+
+// An outer rectangle fitted to the screens: no bigger than the available virtual desktop (a size
+// beyond it breaks the renderers), and, where no part lies on any screen, moved onto the nearest.
+QRect FitToScreens(QRect outer)
+{
+    const QList<QRect> areas = ScreenAreas();
+    if (areas.isEmpty())
+        return outer;
+    QRect all;
+    for (const QRect& a : areas)
+        all |= a;
+    outer.setSize(outer.size().boundedTo(all.size()));
+    for (const QRect& a : areas)
+        if (a.intersects(outer))
+            return outer;
+    auto distance = [&](const QRect& a) {
+        const qint64 dx = qMax(0, qMax(a.left() - outer.right(), outer.left() - a.right()));
+        const qint64 dy = qMax(0, qMax(a.top() - outer.bottom(), outer.top() - a.bottom()));
+        return dx * dx + dy * dy;
+    };
+    const QRect nearest = *std::min_element(
+        areas.begin(), areas.end(), [&](const QRect& a, const QRect& b) { return distance(a) < distance(b); });
+    outer.moveLeft(qMax(nearest.left(), qMin(outer.left(), nearest.right() + 1 - outer.width())));
+    outer.moveTop(qMax(nearest.top(), qMin(outer.top(), nearest.bottom() + 1 - outer.height())));
+    return outer;
+}
+} // namespace
+
 void Form::Move(double left, double top, double width, double height)
 {
     if (width < 0 || height < 0)
         rt::Raise(rt::errInvalidPropertyValue);
-    const QRect frame = m_window->frameGeometry();
-    const QRect inner = m_window->geometry();
-    const int extraW = frame.width() - inner.width();
-    const int extraH = frame.height() - inner.height();
+    const QSize extra = FrameExtra();
     QuerySizeLimits();
-    m_window->move(PixelsX(left), PixelsY(top));
-    m_window->resize(qMax(1, PixelsX(width) - extraW), qMax(1, PixelsY(height) - extraH));
+    const QRect asked(PixelsX(left), PixelsY(top), qMax(1 + extra.width(), PixelsX(width)),
+        qMax(1 + extra.height(), PixelsY(height)));
+    const QRect fitted = FitToScreens(asked);
+    m_window->move(fitted.topLeft());
+    m_window->resize(fitted.size() - extra);
     m_window->LayoutFrame();
-    // A size the limits did not allow is not kept: the window reports the size it really has.
+    // What the screens or the limits changed is not kept: the window reports what it really has.
     const QRect now = m_window->frameGeometry();
-    m_place = { left, top, width, height, now, true, now.width() == qMax(1 + extraW, PixelsX(width)),
-        now.height() == qMax(1 + extraH, PixelsY(height)) };
+    m_place = { fitted.x() == asked.x() ? left : TwipsX(now.x()), fitted.y() == asked.y() ? top : TwipsY(now.y()),
+        width, height, now, true, now.width() == asked.width(), now.height() == asked.height() };
+    m_placeInner = m_window->geometry();
 }
 
 double Form::ScaleWidth() const
@@ -350,11 +389,12 @@ void Form::QuerySizeLimits()
 void Form::OnMoved()
 {
     // The window manager's frame is known only once the window is on screen: the limits count it
-    // from then on, and a size they changed is worked out again with it.
+    // from then on, and the outer size last asked for is worked out again with it, so that the
+    // frame does not come on top of it (which would grow the window at every start).
     if (!m_loaded || FrameExtra() == m_limitsFrame)
         return;
     QuerySizeLimits();
-    if (m_place.valid && !(m_place.widthAsAsked && m_place.heightAsAsked))
+    if (m_place.valid && m_window->size() == m_placeInner.size())
         Move(m_place.left, m_place.top, m_place.width, m_place.height);
 }
 

@@ -11,6 +11,7 @@
 #include "user/Messages.h"
 
 #include <QIcon>
+#include <QRect>
 #include <QSize>
 #include <QString>
 #include <memory>
@@ -118,6 +119,7 @@ private:
     bool m_unloading = false;
     QEventLoop* m_modalLoop = nullptr;
     TwipsRect m_place;
+    QRect m_placeInner; // the window inside its frame as the last Move left it
     QSize m_limitsFrame { -1, -1 }; // the frame that the last size query counted
     BorderStyleValue m_border = vbSizable;
     StartUpPositionValue m_startUp = vbStartUpManual;

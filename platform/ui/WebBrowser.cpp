@@ -22,11 +22,47 @@
 #include <QWebEngineScript>
 #include <QWebEngineScriptCollection>
 #include <QWebEngineSettings>
+#include <QWebEngineUrlRequestInfo>
+#include <QWebEngineUrlRequestInterceptor>
 #include <QWebEngineView>
 
 #include <memory>
+#include <optional>
 
 namespace ui {
+
+namespace {
+
+// Keeps every page of ours off the network and the file system: markup in a page (an image, a
+// frame, a style sheet, a font) loads nothing. The default profile is shared by all our controls,
+// and this one interceptor serves them all.
+class LocalOnlyInterceptor final : public QWebEngineUrlRequestInterceptor {
+public:
+    explicit LocalOnlyInterceptor(QObject* parent)
+        : QWebEngineUrlRequestInterceptor(parent)
+    {
+    }
+    void interceptRequest(QWebEngineUrlRequestInfo& info) override
+    {
+        if (!IsLocal(info.requestUrl()))
+            info.block(true);
+    }
+    static bool IsLocal(const QUrl& url)
+    {
+        // A list of what is allowed, so that a scheme we never heard of is refused too.
+        static const QStringList allowed = { QStringLiteral("about"), QStringLiteral("data"), QStringLiteral("qrc"),
+            QStringLiteral("chrome"), QStringLiteral("devtools") };
+        return allowed.contains(url.scheme().toLower());
+    }
+};
+
+void KeepLocal(QWebEngineProfile* profile)
+{
+    if (!profile->findChild<LocalOnlyInterceptor*>(QString(), Qt::FindDirectChildrenOnly))
+        profile->setUrlRequestInterceptor(new LocalOnlyInterceptor(profile));
+}
+
+} // namespace
 
 class SilentPage final : public QWebEnginePage {
 public:
@@ -40,6 +76,8 @@ public:
             });
     }
     bool silent = false;
+    // The address Navigate2 asked for, until its navigation request has been seen.
+    std::optional<QUrl> expected;
 
 protected:
     void javaScriptAlert(const QUrl& origin, const QString& msg) override
@@ -58,12 +96,20 @@ protected:
     QWebEnginePage* createWindow(WebWindowType) override { return nullptr; }
     bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override
     {
-        if (type != NavigationTypeLinkClicked)
-            return QWebEnginePage::acceptNavigationRequest(url, type, isMainFrame);
-        const QString scheme = url.scheme().toLower();
-        if (scheme == QLatin1String("http") || scheme == QLatin1String("https") || scheme == QLatin1String("mailto"))
-            shell::ShellExecuteA(0, "open", url.toEncoded().constData(), nullptr, nullptr, shell::SW_SHOWNORMAL);
-        return false;
+        if (type == NavigationTypeLinkClicked) {
+            const QString scheme = url.scheme().toLower();
+            if (scheme == QLatin1String("http") || scheme == QLatin1String("https")
+                || scheme == QLatin1String("mailto"))
+                shell::ShellExecuteA(0, "open", url.toEncoded().constData(), nullptr, nullptr, shell::SW_SHOWNORMAL);
+            return false;
+        }
+        // Only the navigation that Navigate2 started moves the control; a page never moves itself.
+        // WebEngine hands the address back in its canonical form, which may end in a slash.
+        if (!isMainFrame || type == NavigationTypeRedirect || !expected
+            || url.adjusted(QUrl::StripTrailingSlash) != expected->adjusted(QUrl::StripTrailingSlash))
+            return false;
+        expected.reset();
+        return true;
     }
 };
 
@@ -159,6 +205,7 @@ WebBrowser::WebBrowser(const QString& name, QWidget* parent)
     , m_view(static_cast<QWebEngineView*>(Widget()))
     , m_page(new SilentPage(m_view))
 {
+    KeepLocal(m_page->profile());
     m_view->setPage(m_page);
     // Blocks off screen are laid out and painted when scrolled to: a page of a few thousand
     // samples, each in a face of its own, is shown at once instead of after every face is loaded.
@@ -204,20 +251,28 @@ WebBrowser::WebBrowser(const QString& name, QWidget* parent)
         if (m_navFlags & navNoHistory)
             m_page->history()->clear();
     });
+    // A renderer that died took the document with it.
+    QObject::connect(m_page, &QWebEnginePage::renderProcessTerminated, m_view, [this] {
+        ++m_generation;
+        m_location.clear();
+    });
 }
 
 void WebBrowser::Navigate2(const QString& url, std::int32_t flags)
 {
+    ++m_generation;
     m_location.clear();
     m_navFlags = flags;
-    m_view->setUrl(QUrl(url));
+    const QUrl target(url);
+    m_page->expected = target;
+    m_view->setUrl(target);
 }
 
 HtmlDocument WebBrowser::Document()
 {
     if (m_location.isEmpty())
         rt::Raise(rt::errObjectNotSet);
-    return HtmlDocument(*this);
+    return HtmlDocument(*this, m_generation);
 }
 
 namespace {
@@ -228,9 +283,24 @@ QString JsString(const QString& text)
 }
 } // namespace
 
+void HtmlBody::CheckCurrent() const
+{
+    if (m_generation != m_browser.m_generation || m_browser.m_location.isEmpty())
+        rt::Raise(rt::errObjectNotSet);
+}
+
 void HtmlBody::SetInnerHTML(const QString& html)
 {
-    m_browser.m_page->runJavaScript(QStringLiteral("document.body.innerHTML = ") + JsString(html) + QLatin1Char(';'),
+    CheckCurrent();
+    // Parsed first in an inert document of the same (quirks) mode, where nothing loads or acts: a
+    // refresh to about:blank never reaches acceptNavigationRequest, so refresh tags are dropped
+    // there before the nodes go into the page in one step.
+    m_browser.m_page->runJavaScript(
+        QStringLiteral("(function(h){var d=new DOMParser().parseFromString('','text/html');d.body.innerHTML=h;"
+                       "d.body.querySelectorAll('meta[http-equiv]').forEach(function(m){"
+                       "if(m.httpEquiv.trim().toLowerCase()==='refresh')m.remove();});"
+                       "document.body.replaceChildren.apply(document.body,Array.from(d.body.childNodes));})(")
+            + JsString(html) + QStringLiteral(");"),
         QWebEngineScript::ApplicationWorld);
 }
 
@@ -242,6 +312,7 @@ QString HtmlBody::InnerHTML() const
         QString html;
         QPointer<QEventLoop> loop;
     };
+    CheckCurrent();
     auto answer = std::make_shared<Answer>();
     QEventLoop loop;
     answer->loop = &loop;

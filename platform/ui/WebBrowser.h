@@ -13,11 +13,15 @@
 // Any other id raises error 438 (object doesn't support this property or method).
 //
 // Navigate2 loads an address; LocationURL is the address of the document once it has loaded
-// (empty while a navigation is under way). The navigation flags: no history (2) clears the
+// (empty while a navigation is under way). Navigate2 is the only way the control moves: a
+// navigation it did not start (a refresh, a form, a redirect, a script) is refused. No page ever
+// fetches anything: every request other than about:, data: and WebEngine's own internal schemes is
+// blocked, whatever the page's markup asks for. The navigation flags: no history (2) clears the
 // history once the page is in; no reading from (4) or writing to (8) the cache need nothing, as
 // the control's profile keeps no disk cache. The document's body is written from an isolated
-// script world in one assignment; markup in it takes effect but its scripts never run. A link the
-// user clicks does not navigate the control: a web or mail address opens with the default program.
+// script world in one step; markup in it takes effect but its scripts never run, and a refresh tag
+// in it is dropped. A link the user clicks does not navigate the control: a web or mail address
+// opens with the default program.
 //
 // The widget that takes the control's mouse input has a window handle of its own (InputWindow, not
 // a top-level window). Its right-button presses, releases and double clicks go through that
@@ -68,11 +72,14 @@ enum BrowserNavConstants : std::int32_t {
     navNoWriteToCache = 8,
 };
 
-// The body element of the control's document.
+// The body element of the control's document. It stays bound to the document it was taken from:
+// once the control has navigated since (or its page is gone), reading or writing it raises error 91
+// (object not set) rather than reach another document.
 class HtmlBody {
 public:
-    explicit HtmlBody(WebBrowser& browser)
+    HtmlBody(WebBrowser& browser, std::uint64_t generation)
         : m_browser(browser)
+        , m_generation(generation)
     {
     }
     // Waits (processing events, at most 10 seconds) for the page to answer; raises error 440
@@ -81,19 +88,23 @@ public:
     void SetInnerHTML(const QString& html);
 
 private:
+    void CheckCurrent() const;
     WebBrowser& m_browser;
+    std::uint64_t m_generation;
 };
 
 class HtmlDocument {
 public:
-    explicit HtmlDocument(WebBrowser& browser)
+    HtmlDocument(WebBrowser& browser, std::uint64_t generation)
         : m_browser(browser)
+        , m_generation(generation)
     {
     }
-    HtmlBody Body() const { return HtmlBody(m_browser); }
+    HtmlBody Body() const { return HtmlBody(m_browser, m_generation); }
 
 private:
     WebBrowser& m_browser;
+    std::uint64_t m_generation;
 };
 
 class WebBrowser : public Control {
@@ -121,6 +132,8 @@ public:
 private:
     friend class HtmlBody;
     friend class RightButtonGate;
+    // Counts the documents: every Navigate2, and every loss of the page, starts a new one.
+    std::uint64_t m_generation = 0;
     RightButtonGate* m_gate = nullptr;
     user::HWND m_hInput = 0;
     bool m_inputPassed = false; // a right-button message reached the end of the chain

@@ -1,6 +1,6 @@
 // Fuzz target for the font-resource path: arbitrary bytes as a font file, added directly or
-// through a scalable resource, enumerated while added, and removed again. Nothing may crash, and
-// no file may be left behind.
+// through a scalable resource, or as a resource naming a file, enumerated while added, and removed again. Nothing may
+// crash, and no file may be left behind.
 #include "gdi/Gdi.h"
 
 #include <QByteArray>
@@ -50,9 +50,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // The first byte picks how the rest reaches the platform.
     static const char* const endings[] = { ".ttf", ".ttc", ".otf", ".bdf", ".pcf", ".fon", ".pfm", ".fot" };
     const int how = size > 0 ? data[0] : 0;
-    const QByteArray body = size > 0
-        ? QByteArray(reinterpret_cast<const char*>(data) + 1, static_cast<qsizetype>(size - 1))
-        : QByteArray();
+    QByteArray body = size > 0 ? QByteArray(reinterpret_cast<const char*>(data) + 1, static_cast<qsizetype>(size - 1))
+                               : QByteArray();
+    // The rest as what a resource names, escaped or not: only a regular file it names may be read.
+    if (how & 0x08)
+        body.prepend(how & 0x20 ? "GLYPHARY-FONT-RESOURCE 1\n" : "GLYPHARY-FONT-RESOURCE 2\n");
     const QString font = p.dir.filePath(QStringLiteral("font") + QString::fromLatin1(endings[how % 8]));
     {
         QFile f(font);

@@ -28,7 +28,7 @@ int main(int argc, char** argv)
                 continue;
             const QByteArray bytes = f.readAll();
             // Each input is tried with every way in that its first byte can choose.
-            for (int how = 0; how < 32; ++how) {
+            for (int how = 0; how < 64; ++how) {
                 QByteArray input = char(how) + bytes;
                 LLVMFuzzerTestOneInput(
                     reinterpret_cast<const std::uint8_t*>(input.constData()), static_cast<std::size_t>(input.size()));

@@ -1,0 +1,286 @@
+// Faces whose family names are markup, and pages whose markup asks for the network: the names show
+// as written and add nothing to the page, and no page reaches a loopback server.
+#include "MainWindowFixture.h"
+#include "TestHttpServer.h"
+#include "frmLog.h"
+#include "gdi/Gdi.h"
+#include "runtime/Forms.h"
+#include "ui/CommonDialog.h"
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QWebEnginePage>
+#include <QWebEngineScript>
+#include <QWebEngineView>
+
+#include <optional>
+
+namespace {
+
+QVariant Eval(ui::WebBrowser& web, const QString& js)
+{
+    auto answer = std::make_shared<std::optional<QVariant>>();
+    web.View()->page()->runJavaScript(
+        js, QWebEngineScript::ApplicationWorld, [answer](const QVariant& v) { *answer = v; });
+    if (!QTest::qWaitFor([&] { return answer->has_value(); }, 20000))
+        ADD_FAILURE() << "no answer to " << js.toStdString();
+    return answer->value_or(QVariant());
+}
+
+// Every image of the page has loaded or failed: a request that got out has reached the server by
+// then, as the server records a request before it answers.
+bool ImagesSettled(ui::WebBrowser& web)
+{
+    return QTest::qWaitFor(
+        [&] {
+            return Eval(web,
+                QStringLiteral("document.images.length > 0 && "
+                               "Array.from(document.images).every(function(i){return i.complete;})"))
+                .toBool();
+        },
+        20000);
+}
+
+// The tags of the body's elements that are not ours.
+QString ForeignElements(ui::WebBrowser& web)
+{
+    return Eval(web,
+        QStringLiteral("Array.from(document.body.querySelectorAll('*')).map(function(e){return e.tagName;})"
+                       ".filter(function(t){return ['P','FONT','U','BR'].indexOf(t) < 0;}).join(',')"))
+        .toString();
+}
+
+// Each font element's face, and whether it has nothing but its face and size.
+QStringList Faces(ui::WebBrowser& web)
+{
+    QStringList faces;
+    const QJsonArray list = QJsonDocument::fromJson(
+        Eval(web,
+            QStringLiteral("JSON.stringify(Array.from(document.querySelectorAll('font')).map(function(f){"
+                           "return f.attributes.length === 2 && f.hasAttribute('size') ? f.getAttribute('face') : "
+                           "'(attributes: ' + f.attributes.length + ')';}))"))
+            .toString()
+            .toUtf8())
+                                .array();
+    for (const auto& v : list)
+        faces << v.toString();
+    return faces;
+}
+
+QString BodyText(ui::WebBrowser& web)
+{
+    return Eval(web, QStringLiteral("document.body.textContent")).toString();
+}
+
+// Answers the open-file dialog with one file.
+class ChosenFile final : public ui::FileDialogPresenter {
+public:
+    explicit ChosenFile(QString file)
+        : m_file(std::move(file))
+    {
+        ui::SetFileDialogPresenter(this);
+    }
+    ~ChosenFile() override { ui::SetFileDialogPresenter(nullptr); }
+    std::optional<QString> ShowOpen(const ui::CommonDialog&) override { return m_file; }
+
+private:
+    QString m_file;
+};
+
+// Calls back once the log window is on screen, then closes it.
+void WhenLogShown(std::shared_ptr<bool> watch, std::function<void(frmLog&)> then)
+{
+    QTimer::singleShot(10, [watch, then = std::move(then)]() mutable {
+        if (!*watch)
+            return;
+        frmLog* log
+            = rt::Forms::Count() > 0 ? dynamic_cast<frmLog*>(&rt::Forms::Item(rt::Forms::Count() - 1)) : nullptr;
+        if (log && log->Window()->isVisible()) {
+            *watch = false;
+            then(*log);
+            log->cmdOK->Press();
+        } else {
+            WhenLogShown(watch, std::move(then));
+        }
+    });
+}
+
+class HostileNames : public MainWindowTest {
+protected:
+    void SetUp() override
+    {
+        MainWindowTest::SetUp();
+        names = {
+            QStringLiteral("Evil<img src=%1>").arg(server.Url(QStringLiteral("/img"))),
+            QStringLiteral("Frame<iframe src=%1></iframe>").arg(server.Url(QStringLiteral("/frame"))),
+            QStringLiteral("Sheet<link rel=stylesheet href=%1>").arg(server.Url(QStringLiteral("/css"))),
+            QStringLiteral("Move<meta http-equiv=\"refresh\" content=\"0;url=%1\">")
+                .arg(server.Url(QStringLiteral("/meta"))),
+            QStringLiteral("Hide<!--"),
+            QStringLiteral("Blank<style>"),
+            QStringLiteral("Quote\" size=\"7\" color=\"red"),
+            QStringLiteral("Amp &amp; 'single' & <b>"),
+        };
+        ASSERT_TRUE(fonts.isValid());
+        QStringList args { QStringLiteral(NAMED_FONTS_SCRIPT) };
+        for (int i = 0; i < names.size(); ++i) {
+            files << fonts.filePath(QStringLiteral("named%1.ttf").arg(i));
+            args << files.last() << names[i];
+        }
+        args << previewFile << previewName;
+        QProcess make;
+        make.start(QStringLiteral(GLYPHARY_PYTHON), args);
+        ASSERT_TRUE(make.waitForFinished(60000) && make.exitCode() == 0) << make.readAllStandardError().constData();
+        for (const QString& file : files)
+            ASSERT_EQ(gdi::AddFontResourceA(QFile::encodeName(file).constData()), 1) << file.toStdString();
+        gdi::ScreenFontsChanged();
+    }
+    void TearDown() override
+    {
+        MainWindowTest::TearDown();
+        for (const QString& file : files)
+            gdi::RemoveFontResourceA(QFile::encodeName(file).constData());
+        gdi::ScreenFontsChanged();
+        server.Stop();
+    }
+    void ExpectNoRequest()
+    {
+        for (const auto& r : server.Requests())
+            ADD_FAILURE() << "fetched " << r.target.constData();
+    }
+    void Show(frmMain& f, const QString& key)
+    {
+        ui::Node& node = f.tvFontTree->Nodes(key);
+        f.tvFontTree->SetSelectedItem(node);
+        f.CreateDisplay(f.tvFontTree->SelectedItem().Index());
+        ASSERT_TRUE(boxes->shown.empty());
+    }
+
+    testing_http::TestHttpServer server;
+    QTemporaryDir fonts;
+    QStringList names, files; // installed for the whole test
+    // Not installed; a collection is previewed without a temporary resource in the program's folder,
+    // which the other tests of the program look at.
+    const QString previewName = QStringLiteral("Preview<img src=%1><!--").arg(server.Url(QStringLiteral("/preview")));
+    const QString previewFile = fonts.filePath(QStringLiteral("preview.ttc"));
+};
+
+TEST_F(HostileNames, EachFaceShowsAsWrittenInTheTreeAndOnItsPage)
+{
+    frmMain* f = Start();
+    ASSERT_NE(f, nullptr);
+    for (const QString& name : names) {
+        SCOPED_TRACE(name.toStdString());
+        ASSERT_EQ(f->tvFontTree->Nodes(QStringLiteral("Screen Fonts") + name).Text(), name);
+        Show(*f, QStringLiteral("Screen Fonts") + name);
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return BodyText(*f->webDisplay).contains(QStringLiteral("0123456789")); }, 20000));
+        const QString text = BodyText(*f->webDisplay);
+        for (int points : { 8, 10, 12, 14, 18, 24, 36 })
+            EXPECT_TRUE(text.contains(name + QStringLiteral(" - Point Size = ") + QString::number(points))) << points;
+        EXPECT_EQ(ForeignElements(*f->webDisplay), QString());
+        QStringList expected;
+        for (int n = 0; n < 7; ++n)
+            expected << QStringLiteral("Arial") << name;
+        EXPECT_EQ(Faces(*f->webDisplay), expected);
+        EXPECT_EQ(f->webDisplay->LocationURL(), QStringLiteral("about:blank"));
+    }
+    ExpectNoRequest();
+}
+
+TEST_F(HostileNames, TheDevicePageShowsEveryFaceAfterThem)
+{
+    Store("Settings", "CustomText", QString());
+    frmMain* f = Start();
+    ASSERT_NE(f, nullptr);
+    Show(*f, QStringLiteral("Screen Fonts"));
+    ui::Node& device = f->tvFontTree->Nodes(QStringLiteral("Screen Fonts"));
+    QStringList all;
+    for (ui::Node* child = &device.Child();; child = &child->Next()) {
+        all << child->Text();
+        if (child == &child->LastSibling())
+            break;
+    }
+    ASSERT_EQ(all.size(), names.size() + 5) << "the fixture faces and ours";
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return BodyText(*f->webDisplay).contains(QStringLiteral("0123456789")); }, 20000));
+    const QString text = BodyText(*f->webDisplay);
+    for (const QString& face : all)
+        EXPECT_TRUE(text.contains(face + QStringLiteral(" - Point Size = 12"))) << face.toStdString();
+    EXPECT_EQ(Eval(*f->webDisplay, QStringLiteral("document.body.querySelectorAll('p').length")).toInt(), all.size());
+    EXPECT_EQ(ForeignElements(*f->webDisplay), QString());
+    ExpectNoRequest();
+}
+
+TEST_F(HostileNames, AFontFilePreviewShowsItsNameAsWritten)
+{
+    Store("Settings", "CustomText", QString());
+    frmMain* f = Start();
+    ASSERT_NE(f, nullptr);
+    ChosenFile chosen(previewFile);
+    bool looked = false;
+    auto watch = std::make_shared<bool>(true);
+    WhenLogShown(watch, [&](frmLog& log) {
+        looked = true;
+        ui::WebBrowser& web = *log.webResults;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return BodyText(web).contains(QStringLiteral("0123456789")); }, 20000));
+        EXPECT_TRUE(BodyText(web).contains(previewName + QStringLiteral(" - Point Size = 36")));
+        EXPECT_EQ(Eval(web, QStringLiteral("document.body.querySelectorAll('p').length")).toInt(), 7);
+        EXPECT_EQ(ForeignElements(web), QString());
+    });
+    f->mnuFileTest->Action()->trigger();
+    *watch = false;
+    EXPECT_TRUE(looked);
+    EXPECT_TRUE(boxes->shown.empty());
+    ExpectNoRequest();
+}
+
+// The user's own sentence stays markup, and still fetches nothing and moves nothing.
+TEST_F(HostileNames, CustomTextMarkupReachesNoServer)
+{
+    Store("Settings", "CustomText",
+        QStringLiteral("Mine <img src=%1><link rel=stylesheet href=%2>"
+                       "<meta http-equiv=\"refresh\" content=\"0;url=%3\"> end")
+            .arg(server.Url(QStringLiteral("/y")), server.Url(QStringLiteral("/sheet")),
+                server.Url(QStringLiteral("/z"))));
+    frmMain* f = Start();
+    ASSERT_NE(f, nullptr);
+    Show(*f, QStringLiteral("Screen FontsGlyphary Sans"));
+    ASSERT_TRUE(ImagesSettled(*f->webDisplay));
+    EXPECT_EQ(Eval(*f->webDisplay, QStringLiteral("document.body.querySelectorAll('img').length")).toInt(), 7)
+        << "the markup took effect";
+    EXPECT_TRUE(BodyText(*f->webDisplay).contains(QStringLiteral("Mine  end")));
+    EXPECT_EQ(Eval(*f->webDisplay, QStringLiteral("location.href")).toString(), QStringLiteral("about:blank"));
+    EXPECT_EQ(f->webDisplay->LocationURL(), QStringLiteral("about:blank"));
+    ExpectNoRequest();
+}
+
+TEST_F(HostileNames, TheLogWindowReachesNoServer)
+{
+    const QString html
+        = QStringLiteral("<p>log <img src=%1><link rel=stylesheet href=%2>"
+                         "<iframe src=%3></iframe><meta http-equiv=\"refresh\" content=\"0;url=%4\"></p>")
+              .arg(server.Url(QStringLiteral("/y")), server.Url(QStringLiteral("/sheet")),
+                  server.Url(QStringLiteral("/frame")), server.Url(QStringLiteral("/z")));
+    auto log = std::make_unique<frmLog>();
+    log->Load();
+    log->DisplayHTML(html);
+    bool looked = false;
+    QTimer::singleShot(0, [&] {
+        looked = true;
+        EXPECT_TRUE(ImagesSettled(*log->webResults));
+        EXPECT_TRUE(BodyText(*log->webResults).startsWith(QStringLiteral("log")));
+        EXPECT_EQ(log->webResults->LocationURL(), QStringLiteral("about:blank"));
+        log->Unload();
+    });
+    log->Show(ui::vbModal);
+    EXPECT_TRUE(looked);
+    ExpectNoRequest();
+}
+
+} // namespace
