@@ -34,6 +34,6 @@ public:
 private:
     bool PathIsNetwork() const;
 
-    const FilenameRules& m_rules;
+    FilenameRules m_rules; // a copy: rules given as a temporary must not dangle
     QString m_drive, m_path, m_file, m_ext;
 };

@@ -1,6 +1,8 @@
 // File, Test Font: a font file that is not installed, added for as long as its preview is open.
 #include "frmMain.h"
 
+#include "runtime/FileSystem.h"
+
 #include "clsFilename.h"
 #include "colFonts.h"
 #include "frmLog.h"
@@ -14,8 +16,6 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
-#include <unistd.h>
-
 namespace {
 
 // The program's own folder holds the temporary resource; where the user may not write there (an
@@ -23,7 +23,7 @@ namespace {
 QString ResourceFolder()
 {
     const QString own = rt::App::Path();
-    if (::access(QFile::encodeName(own).constData(), W_OK) == 0)
+    if (rt::FileSystem::FolderWritable(own))
         return own;
     const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
     return runtime.isEmpty() ? own : runtime;
@@ -137,9 +137,8 @@ QString frmMain::FindNewFontFace()
 {
     colFonts fonts;
     rt::IgnoringErrors([&] {
-        const gdi::HDC dc = gdi::GetDC(hWnd());
-        fonts.GetFonts(dc);
-        gdi::ReleaseDC(hWnd(), dc);
+        const gdi::WindowDC dc(hWnd());
+        fonts.GetFonts(dc.hDC());
     });
     for (const colFonts::Record& font : fonts) {
         bool listed = true;

@@ -13,24 +13,6 @@ const QString FontTag = QStringLiteral("F");
 
 enum DeviceType : std::int32_t { dtScreen = 1, dtPrinter = 2 };
 
-// The main window's device context, released when done.
-class WindowDC {
-public:
-    explicit WindowDC(user::HWND hWnd)
-        : m_hWnd(hWnd)
-        , m_hDC(gdi::GetDC(hWnd))
-    {
-    }
-    ~WindowDC() { gdi::ReleaseDC(m_hWnd, m_hDC); }
-    WindowDC(const WindowDC&) = delete;
-    WindowDC& operator=(const WindowDC&) = delete;
-    gdi::HDC hDC() const { return m_hDC; }
-
-private:
-    user::HWND m_hWnd;
-    gdi::HDC m_hDC;
-};
-
 } // namespace
 
 void frmMain::InitialiseFonts()
@@ -45,7 +27,7 @@ void frmMain::LoadFontTree()
     tvFontTree->ClearNodes();
     tvFontTree->SetSorted(false);
     {
-        const WindowDC screen(hWnd());
+        const gdi::WindowDC screen(hWnd());
         AddDeviceFonts(ScreenKey, dtScreen, screen.hDC());
     }
     for (gdi::Printer& printer : gdi::Printers())

@@ -162,3 +162,17 @@ TEST_F(Files, TheCounterCannotPassTheLargest32BitValue)
 }
 
 } // namespace
+
+namespace {
+
+TEST(clsFilenameRules, RulesGivenAsATemporaryStayValid)
+{
+    clsFilename name(FilenameRules { QLatin1Char('\\'), QLatin1Char('/'), true });
+    std::string junk(4096, 'x'); // reuses the temporary's stack room if anything still points there
+    name.SetFullPath(QStringLiteral("C:/fonts/a.ttf"));
+    EXPECT_EQ(name.Drive(), QStringLiteral("C:"));
+    EXPECT_EQ(name.FullFilename(), QStringLiteral("a.ttf"));
+    EXPECT_EQ(name.Path(), QStringLiteral("fonts"));
+}
+
+} // namespace

@@ -61,6 +61,24 @@ using FONTENUMPROCA = int (*)(const LOGFONTA* lpelf, const TEXTMETRICA* lpntm, D
 HDC GetDC(user::HWND hWnd);
 void ReleaseDC(user::HWND hWnd, HDC hDC);
 
+// A window's device context for as long as this lives.
+class WindowDC {
+public:
+    explicit WindowDC(user::HWND hWnd)
+        : m_hWnd(hWnd)
+        , m_hDC(GetDC(hWnd))
+    {
+    }
+    ~WindowDC() { ReleaseDC(m_hWnd, m_hDC); }
+    WindowDC(const WindowDC&) = delete;
+    WindowDC& operator=(const WindowDC&) = delete;
+    HDC hDC() const { return m_hDC; }
+
+private:
+    user::HWND m_hWnd;
+    HDC m_hDC;
+};
+
 // Calls lpEnumFontFamProc once per family of the device, on this thread, until it returns 0.
 // With lpszFamily null every family is reported; otherwise only that one. A handle that is no
 // device context reports nothing. Returns the last value the callback returned (0 if none).

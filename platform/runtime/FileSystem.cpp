@@ -11,6 +11,11 @@
 
 namespace rt::FileSystem {
 
+bool FolderWritable(const QString& path)
+{
+    return !path.isEmpty() && ::access(QFile::encodeName(path).constData(), W_OK | X_OK) == 0;
+}
+
 bool FileExists(const QString& path)
 {
     struct stat st { };

@@ -172,6 +172,20 @@ TEST(Form, AModalShowReturnsOnceTheWindowIsUnloaded)
     owner.Unload();
 }
 
+TEST(Form, AWindowDestroyedDuringItsModalShowEndsTheShowSafely)
+{
+    auto* dialog = new RecordingForm(QStringLiteral("dialog"), false);
+    dialog->Load();
+    bool deleted = false;
+    QTimer::singleShot(20, [&] {
+        delete dialog;
+        deleted = true;
+    });
+    dialog->Show(ui::vbModal); // returns with the object gone; AddressSanitizer sees any write into it
+    EXPECT_TRUE(deleted);
+    EXPECT_EQ(rt::Forms::Count(), 0);
+}
+
 TEST(Form, LoadedWindowsAreListedInLoadOrder)
 {
     const std::int32_t before = rt::Forms::Count();

@@ -68,9 +68,12 @@ void Form::Show(ShowMode mode, Form* owner)
         ShowWindow();
         QEventLoop loop;
         m_modalLoop = &loop;
+        // The window may be destroyed while its loop runs: then nothing of it is touched after.
+        const std::weak_ptr<bool> alive = m_alive;
         if (m_loaded)
             loop.exec();
-        m_modalLoop = nullptr;
+        if (!alive.expired())
+            m_modalLoop = nullptr;
     } else {
         ShowWindow();
     }

@@ -118,6 +118,7 @@ private:
     bool m_loaded = false;
     bool m_unloading = false;
     QEventLoop* m_modalLoop = nullptr;
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true); // gone with the window object
     TwipsRect m_place;
     QRect m_placeInner; // the window inside its frame as the last Move left it
     QSize m_limitsFrame { -1, -1 }; // the frame that the last size query counted
