@@ -50,6 +50,16 @@ protected:
         QFile out(Output());
         return out.open(QIODevice::ReadOnly) ? out.readAll() : QByteArray();
     }
+    // Every job the private server has had, printed or not: a cancelled print adds none.
+    static int JobsEver()
+    {
+        QProcess lpstat;
+        lpstat.start(QStringLiteral("lpstat"), { QStringLiteral("-W"), QStringLiteral("all"), QStringLiteral("-o") });
+        if (!lpstat.waitForFinished(10000) || lpstat.exitCode() != 0)
+            return -1;
+        return static_cast<int>(
+            QString::fromUtf8(lpstat.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts).size());
+    }
     ScriptedPrintDialog dialog;
 };
 
@@ -60,8 +70,10 @@ TEST_F(Printing, ThePageAsShownGoesToTheChosenQueue)
     ASSERT_NE(f, nullptr);
     f->Show();
     dialog.printerName = QStringLiteral("Text_File");
+    const int before = JobsEver();
     f->mnuFilePrint->Action()->trigger();
     EXPECT_EQ(dialog.shown, 1) << "the print dialog comes first";
+    EXPECT_EQ(JobsEver(), before + 1) << "one job, which the server lists";
     EXPECT_TRUE(boxes->shown.empty());
     const QByteArray document = WaitForOutput();
     ASSERT_TRUE(document.startsWith("%PDF"));
@@ -108,10 +120,13 @@ TEST_F(Printing, CancellingTheRealPrintDialogPrintsNothing)
     };
     QTimer::singleShot(20, [&] { cancel(500); });
     QFile::remove(Output());
+    const int before = JobsEver();
+    ASSERT_GE(before, 0) << "lpstat cannot list the server's jobs";
+    // The command returns only once a job would have been handed to the server.
     f->mnuFilePrint->Action()->trigger();
     EXPECT_TRUE(seen);
     EXPECT_TRUE(boxes->shown.empty());
-    testing_support::Pump(300);
+    EXPECT_EQ(JobsEver(), before) << "no job reached the server";
     EXPECT_FALSE(QFile::exists(Output()));
     ui::SetPrintDialogPresenter(&dialog);
 }

@@ -38,21 +38,35 @@ protected:
         return done.wait(20000);
     }
 
+    // Waits until every image of the page has loaded or failed: what would run a handler is over.
+    bool ImagesSettled()
+    {
+        for (int i = 0; i < 200; ++i) {
+            bool answered = false, settled = false;
+            web->View()->page()->runJavaScript(
+                QStringLiteral("Array.from(document.images).every(function(i){return i.complete;})"),
+                QWebEngineScript::ApplicationWorld, [&](const QVariant& v) {
+                    answered = true;
+                    settled = v.toBool();
+                });
+            for (int j = 0; j < 100 && !answered; ++j)
+                testing_support::Pump(10);
+            if (settled)
+                return true;
+            testing_support::Pump(20);
+        }
+        return false;
+    }
+
     std::unique_ptr<ui::Form> form;
     ui::WebBrowser* web = nullptr;
 };
 
 TEST_F(Browser, TakesTheSixOptionsByDispatchIdAndRefusesOthers)
 {
-    const std::int32_t ids[] = { ui::DISPID_ADDRESSBAR, ui::DISPID_MENUBAR, ui::DISPID_REGISTERASBROWSER,
-        ui::DISPID_REGISTERASDROPTARGET, ui::DISPID_SILENT, ui::DISPID_STATUSBAR };
-    EXPECT_EQ(ids[0], 555);
-    EXPECT_EQ(ids[1], 406);
-    EXPECT_EQ(ids[2], 552);
-    EXPECT_EQ(ids[3], 553);
-    EXPECT_EQ(ids[4], 551);
-    EXPECT_EQ(ids[5], 403);
-    for (std::int32_t id : ids) {
+    // The numbers a caller uses: address bar, menu bar, register as browser, as drop target,
+    // silent, status bar.
+    for (std::int32_t id : { 555, 406, 552, 553, 551, 403 }) {
         web->SetProperty(id, false);
         EXPECT_FALSE(web->GetProperty(id).toBool()) << id;
         web->SetProperty(id, true);
@@ -73,7 +87,7 @@ TEST_F(Browser, PageScriptsNeverRun)
         Load(QStringLiteral("<html><head><title>static</title></head><body>"
                             "<script>document.title = 'script ran';</script>"
                             "<img src='missing.png' onerror=\"document.title = 'handler ran'\"></body></html>")));
-    testing_support::Pump(200);
+    ASSERT_TRUE(ImagesSettled());
     EXPECT_EQ(web->View()->title(), QStringLiteral("static"));
 }
 
@@ -126,7 +140,7 @@ TEST_F(Browser, MarkupWrittenIntoTheBodyRunsNoScript)
         "<p id=\"t\">kept</p><img src=\"nowhere.png\" onerror=\"document.getElementById('t').textContent='ran'\">"
         "<svg onload=\"document.getElementById('t').textContent='ran'\"></svg>"
         "<script>document.getElementById('t').textContent='ran'</script>"));
-    testing_support::Pump(300);
+    ASSERT_TRUE(ImagesSettled());
     EXPECT_TRUE(web->Document().Body().InnerHTML().startsWith(QStringLiteral("<p id=\"t\">kept</p>")));
 }
 
