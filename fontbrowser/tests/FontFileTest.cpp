@@ -1,6 +1,7 @@
 // File, Test Font, with fixture font files that are not among the tests' installed fonts.
 #include "FifoRescue.h"
 #include "MainWindowFixture.h"
+#include "TestSupport.h"
 #include "frmLog.h"
 #include "runtime/App.h"
 #include "ui/CommonDialog.h"
@@ -35,8 +36,6 @@ QStringList Resources()
 // Answers the open-file dialog as the user would, and records what it was asked.
 class ScriptedFileDialog final : public ui::FileDialogPresenter {
 public:
-    ScriptedFileDialog() { ui::SetFileDialogPresenter(this); }
-    ~ScriptedFileDialog() override { ui::SetFileDialogPresenter(nullptr); }
     std::optional<QString> ShowOpen(const ui::CommonDialog& s) override
     {
         ++shown;
@@ -50,6 +49,9 @@ public:
     std::optional<QString> answer;
     int shown = 0, flags = 0, filterIndex = 0;
     QString title, filter, initial;
+
+private:
+    ui::ScopedFileDialogPresenter m_install { this };
 };
 
 // Calls back once a log window is on screen (its load, with its own event processing, is over),
@@ -64,7 +66,7 @@ void WhenLogShown(Watch watch, std::function<void(frmLog&)> then)
             = rt::Forms::Count() > 0 ? dynamic_cast<frmLog*>(&rt::Forms::Item(rt::Forms::Count() - 1)) : nullptr;
         if (log && log->Window()->isVisible()) {
             *watch = false;
-            then(*log);
+            testing_support::RunScripted([&] { then(*log); });
         } else {
             WhenLogShown(watch, std::move(then));
         }
@@ -349,7 +351,7 @@ TEST_F(FontFile, ThePreviewedFaceReallyRendersInTheLogWindow)
 
 TEST_F(FontFile, TheRealOpenFileDialogAsksAndAnswers)
 {
-    ui::SetFileDialogPresenter(nullptr);
+    const ui::ScopedFileDialogPresenter realDialog(nullptr);
     QString title;
     QStringList filters;
     QFileDialog::FileMode mode = QFileDialog::AnyFile;
@@ -389,7 +391,6 @@ TEST_F(FontFile, TheRealOpenFileDialogAsksAndAnswers)
     EXPECT_EQ(filters, QStringList { QStringLiteral("Font Resource (*.fon *.fnt *.ttf *.ttc *.fot *.oft *.pfm)") });
     EXPECT_EQ(mode, QFileDialog::ExistingFile);
     EXPECT_TRUE(opened);
-    ui::SetFileDialogPresenter(&dialog);
 }
 
 } // namespace

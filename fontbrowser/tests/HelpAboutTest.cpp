@@ -1,6 +1,7 @@
 // Help, Contents and the about box, with a stand-in for the default-program opener on PATH that
 // records how it was started.
 #include "MainWindowFixture.h"
+#include "TestSupport.h"
 #include "frmAbout.h"
 #include "gdi/Gdi.h"
 
@@ -56,11 +57,13 @@ protected:
     void About(const std::function<void(frmAbout&)>& user)
     {
         QTimer::singleShot(0, [&] {
-            auto* about = dynamic_cast<frmAbout*>(&rt::Forms::Item(rt::Forms::Count() - 1));
-            ASSERT_NE(about, nullptr);
-            user(*about);
-            if (about->IsLoaded())
-                about->Unload();
+            testing_support::RunScripted([&] {
+                auto* about = dynamic_cast<frmAbout*>(&rt::Forms::Item(rt::Forms::Count() - 1));
+                ASSERT_NE(about, nullptr);
+                user(*about);
+                if (about->IsLoaded())
+                    about->Unload();
+            });
         });
         f->mnuHelpAbout->Action()->trigger();
     }

@@ -2,6 +2,7 @@
 // as written and add nothing to the page, and no page reaches a loopback server.
 #include "MainWindowFixture.h"
 #include "TestHttpServer.h"
+#include "TestSupport.h"
 #include "frmLog.h"
 #include "gdi/Gdi.h"
 #include "runtime/Forms.h"
@@ -83,13 +84,12 @@ public:
     explicit ChosenFile(QString file)
         : m_file(std::move(file))
     {
-        ui::SetFileDialogPresenter(this);
     }
-    ~ChosenFile() override { ui::SetFileDialogPresenter(nullptr); }
     std::optional<QString> ShowOpen(const ui::CommonDialog&) override { return m_file; }
 
 private:
     QString m_file;
+    ui::ScopedFileDialogPresenter m_install { this };
 };
 
 // Calls back once the log window is on screen, then closes it.
@@ -102,8 +102,9 @@ void WhenLogShown(std::shared_ptr<bool> watch, std::function<void(frmLog&)> then
             = rt::Forms::Count() > 0 ? dynamic_cast<frmLog*>(&rt::Forms::Item(rt::Forms::Count() - 1)) : nullptr;
         if (log && log->Window()->isVisible()) {
             *watch = false;
-            then(*log);
-            log->cmdOK->Press();
+            testing_support::RunScripted([&] { then(*log); });
+            if (rt::Forms::Contains(log)) // a failed script has closed it already
+                log->cmdOK->Press();
         } else {
             WhenLogShown(watch, std::move(then));
         }

@@ -1,4 +1,5 @@
 #include "MainWindowFixture.h"
+#include "TestSupport.h"
 #include "frmLog.h"
 #include "runtime/Conversions.h"
 #include "runtime/ErrObject.h"
@@ -20,7 +21,7 @@ protected:
         bool acted = false;
         QTimer::singleShot(0, [&] {
             acted = true;
-            user(*log);
+            testing_support::RunScripted([&] { user(*log); });
             if (log->IsLoaded())
                 log->Unload();
         });

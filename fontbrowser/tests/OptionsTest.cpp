@@ -1,4 +1,5 @@
 #include "MainWindowFixture.h"
+#include "TestSupport.h"
 #include "frmOptions.h"
 #include "modForms.h"
 
@@ -25,13 +26,15 @@ protected:
     {
         bool seen = false;
         QTimer::singleShot(0, [&] {
-            auto* dialog = dynamic_cast<frmOptions*>(&rt::Forms::Item(rt::Forms::Count() - 1));
-            ASSERT_NE(dialog, nullptr);
-            seen = true;
-            QApplication::setActiveWindow(dialog->Window());
-            user(*dialog);
-            if (dialog->IsLoaded())
-                dialog->Unload(); // closed by other means
+            testing_support::RunScripted([&] {
+                auto* dialog = dynamic_cast<frmOptions*>(&rt::Forms::Item(rt::Forms::Count() - 1));
+                ASSERT_NE(dialog, nullptr);
+                seen = true;
+                QApplication::setActiveWindow(dialog->Window());
+                user(*dialog);
+                if (dialog->IsLoaded())
+                    dialog->Unload(); // closed by other means
+            });
         });
         f->mnuToolsOptions->Action()->trigger();
         EXPECT_TRUE(seen);

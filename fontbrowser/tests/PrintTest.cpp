@@ -14,8 +14,10 @@ namespace {
 
 class ScriptedPrintDialog final : public ui::PrintDialogPresenter {
 public:
-    ScriptedPrintDialog() { ui::SetPrintDialogPresenter(this); }
-    ~ScriptedPrintDialog() override { ui::SetPrintDialogPresenter(nullptr); }
+    ScriptedPrintDialog()
+        : m_installed(this)
+    {
+    }
     bool Choose(QPrinter& printer) override
     {
         ++shown;
@@ -31,6 +33,9 @@ public:
     }
     QString printerName, outputFile;
     int shown = 0;
+
+private:
+    ui::ScopedPrintDialogPresenter m_installed;
 };
 
 class Printing : public MainWindowTest {
@@ -104,7 +109,7 @@ TEST_F(Printing, APrinterThatFailsIsReportedAndTheWindowStays)
 
 TEST_F(Printing, CancellingTheRealPrintDialogPrintsNothing)
 {
-    ui::SetPrintDialogPresenter(nullptr);
+    const ui::ScopedPrintDialogPresenter real(nullptr);
     frmMain* f = Start();
     ASSERT_NE(f, nullptr);
     bool seen = false;
@@ -128,7 +133,6 @@ TEST_F(Printing, CancellingTheRealPrintDialogPrintsNothing)
     EXPECT_TRUE(boxes->shown.empty());
     EXPECT_EQ(JobsEver(), before) << "no job reached the server";
     EXPECT_FALSE(QFile::exists(Output()));
-    ui::SetPrintDialogPresenter(&dialog);
 }
 
 } // namespace

@@ -73,10 +73,11 @@ const DeviceSeam* detail::Seam()
 {
     return g_seam;
 }
-void SetDeviceSeam(const DeviceSeam* seam)
+const DeviceSeam* SetDeviceSeam(const DeviceSeam* seam)
 {
-    g_seam = seam;
+    const DeviceSeam* previous = std::exchange(g_seam, seam);
     ScreenFontsChanged();
+    return previous;
 }
 
 HDC GetDC(user::HWND hWnd)

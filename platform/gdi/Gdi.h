@@ -130,7 +130,22 @@ struct DeviceSeam {
     // is the device "DISPLAY"; what it is given here is also what it can show.
     std::function<std::optional<std::vector<FamilyReport>>(const QString& deviceName)> families;
 };
-void SetDeviceSeam(const DeviceSeam* seam);
+// Gives the seam it replaces.
+const DeviceSeam* SetDeviceSeam(const DeviceSeam* seam);
+// Installs a seam for as long as it lives, then puts back the one before.
+class ScopedDeviceSeam {
+public:
+    explicit ScopedDeviceSeam(const DeviceSeam* seam)
+        : m_previous(SetDeviceSeam(seam))
+    {
+    }
+    ~ScopedDeviceSeam() { SetDeviceSeam(m_previous); }
+    ScopedDeviceSeam(const ScopedDeviceSeam&) = delete;
+    ScopedDeviceSeam& operator=(const ScopedDeviceSeam&) = delete;
+
+private:
+    const DeviceSeam* m_previous;
+};
 
 // Drops what is remembered of the screen's families, after fonts were added or removed.
 void ScreenFontsChanged();

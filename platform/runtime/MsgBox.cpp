@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <utility>
 
 namespace rt {
 
@@ -52,9 +53,9 @@ std::int32_t MsgBox(const QString& prompt, std::int32_t style, const QString& ti
     return real.Present(prompt, style, title);
 }
 
-void SetMsgBoxPresenter(MsgBoxPresenter* presenter)
+MsgBoxPresenter* SetMsgBoxPresenter(MsgBoxPresenter* presenter)
 {
-    g_presenter = presenter;
+    return std::exchange(g_presenter, presenter);
 }
 
 } // namespace rt

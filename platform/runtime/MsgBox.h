@@ -30,7 +30,23 @@ public:
 std::int32_t MsgBox(const QString& prompt, std::int32_t style, const QString& title);
 
 // Replaces the presenter for the whole process; nullptr restores the real one. The presenter is
-// borrowed and must outlive its installation.
-void SetMsgBoxPresenter(MsgBoxPresenter* presenter);
+// borrowed and must outlive its installation. Returns the one it replaces.
+MsgBoxPresenter* SetMsgBoxPresenter(MsgBoxPresenter* presenter);
+
+// Installs a presenter (nullptr: the real box) for its lifetime and then puts the previous one
+// back, however the scope is left.
+class ScopedMsgBoxPresenter {
+public:
+    explicit ScopedMsgBoxPresenter(MsgBoxPresenter* presenter)
+        : m_previous(SetMsgBoxPresenter(presenter))
+    {
+    }
+    ~ScopedMsgBoxPresenter() { SetMsgBoxPresenter(m_previous); }
+    ScopedMsgBoxPresenter(const ScopedMsgBoxPresenter&) = delete;
+    ScopedMsgBoxPresenter& operator=(const ScopedMsgBoxPresenter&) = delete;
+
+private:
+    MsgBoxPresenter* m_previous;
+};
 
 } // namespace rt

@@ -1,4 +1,5 @@
 #include "runtime/App.h"
+#include "TestSupport.h"
 #include "runtime/MsgBox.h"
 #include "runtime/Screen.h"
 
@@ -37,16 +38,18 @@ struct SeenBox {
 // with its line breaks as the user sees them.
 TEST(MsgBox, TheRealBoxShowsTitleIconOkAndText)
 {
-    rt::SetMsgBoxPresenter(nullptr);
+    const rt::ScopedMsgBoxPresenter realBox(nullptr);
     const std::pair<std::int32_t, QMessageBox::Icon> styles[]
         = { { rt::vbCritical, QMessageBox::Critical }, { rt::vbInformation, QMessageBox::Information } };
     for (const auto& [style, icon] : styles) {
         SeenBox seen;
         QTimer::singleShot(100, [&] {
-            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            ASSERT_NE(box, nullptr);
-            seen = { box->windowTitle(), box->text(), box->icon(), box->standardButtons() };
-            box->button(QMessageBox::Ok)->click();
+            testing_support::RunScripted([&] {
+                auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+                ASSERT_NE(box, nullptr);
+                seen = { box->windowTitle(), box->text(), box->icon(), box->standardButtons() };
+                box->button(QMessageBox::Ok)->click();
+            });
         });
         EXPECT_EQ(
             rt::MsgBox(QStringLiteral("first\r\n\r\nsecond"), style, QStringLiteral("Orvane Glyphary")), rt::vbOK);

@@ -68,15 +68,18 @@ TEST_F(Dialog, AFixedDialogHasItsClientSizeNoMinMaxAndStandsCentredOnItsOwner)
     owner.Load();
     owner.Show();
     QTimer::singleShot(50, [&] {
-        EXPECT_EQ(form.ScaleWidth(), 7095);
-        EXPECT_EQ(form.ScaleHeight(), 1440);
-        const Qt::WindowFlags flags = form.Window()->windowFlags();
-        EXPECT_FALSE(flags & Qt::WindowMinimizeButtonHint);
-        EXPECT_FALSE(flags & Qt::WindowMaximizeButtonHint);
-        EXPECT_EQ(form.Window()->minimumSize(), form.Window()->maximumSize()) << "cannot be resized";
-        EXPECT_LE(
-            (form.Window()->frameGeometry().center() - owner.Window()->frameGeometry().center()).manhattanLength(), 2)
-            << "centred, to the pixel";
+        testing_support::RunScripted([&] {
+            EXPECT_EQ(form.ScaleWidth(), 7095);
+            EXPECT_EQ(form.ScaleHeight(), 1440);
+            const Qt::WindowFlags flags = form.Window()->windowFlags();
+            EXPECT_FALSE(flags & Qt::WindowMinimizeButtonHint);
+            EXPECT_FALSE(flags & Qt::WindowMaximizeButtonHint);
+            EXPECT_EQ(form.Window()->minimumSize(), form.Window()->maximumSize()) << "cannot be resized";
+            EXPECT_LE(
+                (form.Window()->frameGeometry().center() - owner.Window()->frameGeometry().center()).manhattanLength(),
+                2)
+                << "centred, to the pixel";
+        });
         form.Unload();
     });
     form.Show(ui::vbModal, &owner);

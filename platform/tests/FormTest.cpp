@@ -8,6 +8,7 @@
 #include <QTimer>
 #include <QWidget>
 #include <array>
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 #include <stdexcept>
 
@@ -184,6 +185,37 @@ TEST(Form, AWindowDestroyedDuringItsModalShowEndsTheShowSafely)
     dialog->Show(ui::vbModal); // returns with the object gone; AddressSanitizer sees any write into it
     EXPECT_TRUE(deleted);
     EXPECT_EQ(rt::Forms::Count(), 0);
+}
+
+// A scripted user whose check fails closes the modal window it was acting in; one that passes
+// leaves it to the test.
+TEST(Form, AFailedScriptedUserClosesTheModalWindowAtOnce)
+{
+    ui::Form owner(QStringLiteral("owner"));
+    owner.Load();
+    ui::Form dialog(QStringLiteral("dialog"));
+    dialog.Load();
+    bool passingLeftItOpen = false, failingClosedIt = false, throwingClosedIt = false;
+    auto show = [&](const std::function<void()>& user, bool& closed) {
+        QTimer::singleShot(0, [&] {
+            testing_support::RunScripted(user);
+            closed = !dialog.IsLoaded();
+            dialog.Unload(); // the show returns either way
+        });
+        dialog.Show(ui::vbModal, &owner);
+        dialog.Load();
+    };
+    show([] { EXPECT_TRUE(true); }, passingLeftItOpen);
+    passingLeftItOpen = !passingLeftItOpen;
+    EXPECT_NONFATAL_FAILURE(show([] { EXPECT_EQ(1, 2) << "scripted"; }, failingClosedIt), "scripted");
+    EXPECT_NONFATAL_FAILURE(
+        show([] { throw std::runtime_error("scripted throw"); }, throwingClosedIt), "scripted throw");
+    EXPECT_TRUE(passingLeftItOpen);
+    EXPECT_TRUE(failingClosedIt);
+    EXPECT_TRUE(throwingClosedIt);
+    EXPECT_TRUE(owner.IsLoaded()) << "only the modal window goes";
+    dialog.Unload();
+    owner.Unload();
 }
 
 TEST(Form, LoadedWindowsAreListedInLoadOrder)

@@ -126,7 +126,7 @@ TEST(Printers, TheSeamStandsInForCupsAndForADevicesFamilies)
                 gdi::DEVICE_FONTTYPE | gdi::RASTER_FONTTYPE } };
         return std::nullopt;
     };
-    gdi::SetDeviceSeam(&seam);
+    const gdi::ScopedDeviceSeam installed(&seam);
     std::vector<gdi::Printer> printers = gdi::Printers();
     ASSERT_EQ(printers.size(), 2u);
     EXPECT_EQ(printers[0].DeviceName(), QStringLiteral("Empty One"));
@@ -134,7 +134,6 @@ TEST(Printers, TheSeamStandsInForCupsAndForADevicesFamilies)
     const auto device = Enumerate(printers[1].hDC());
     ASSERT_EQ(device.size(), 1u);
     EXPECT_EQ(device[0].fontType, gdi::DEVICE_FONTTYPE | gdi::RASTER_FONTTYPE);
-    gdi::SetDeviceSeam(nullptr);
 }
 
 TEST(Ppd, ResidentFontsAreTheFontEntriesInOrder)

@@ -1,26 +1,24 @@
 #include "TestSupport.h"
 
 #include "runtime/ErrObject.h"
+#include "runtime/Forms.h"
+#include "ui/Form.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QDialog>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
+#include <exception>
+#include <gtest/gtest-spi.h>
+#include <gtest/gtest.h>
 #include <unistd.h>
 
 namespace testing_support {
-
-ScriptedMsgBox::ScriptedMsgBox()
-{
-    rt::SetMsgBoxPresenter(this);
-}
-ScriptedMsgBox::~ScriptedMsgBox()
-{
-    rt::SetMsgBoxPresenter(nullptr);
-}
 
 std::int32_t ScriptedMsgBox::Present(const QString& prompt, std::int32_t style, const QString& title)
 {
@@ -80,6 +78,56 @@ void Pump(int milliseconds)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
         QThread::msleep(1);
     } while (t.elapsed() < milliseconds);
+}
+
+void CloseModalWindows()
+{
+    for (std::int32_t i = rt::Forms::Count() - 1; i >= 0; --i) {
+        if (i >= rt::Forms::Count())
+            continue; // an unload took others with it
+        auto* form = dynamic_cast<ui::Form*>(&rt::Forms::Item(i));
+        if (form && form->Window()->isModal())
+            form->Unload();
+    }
+    // Dialogs of Qt's own (file, message, print); bounded in case one refuses to go.
+    for (int tries = 0; tries < 32; ++tries) {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal)
+            break;
+        if (auto* dialog = qobject_cast<QDialog*>(modal))
+            dialog->reject();
+        else
+            modal->close();
+        modal->hide();
+    }
+}
+
+void RunScripted(const std::function<void()>& script)
+{
+    // The script's results are caught here, to tell whether it failed, and then reported as usual.
+    ::testing::TestPartResultArray results;
+    bool threw = false;
+    {
+        ::testing::ScopedFakeTestPartResultReporter catcher(
+            ::testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD, &results);
+        try {
+            script();
+        } catch (const std::exception& e) {
+            threw = true;
+            ADD_FAILURE() << "the scripted user threw: " << e.what();
+        } catch (...) {
+            threw = true;
+            ADD_FAILURE() << "the scripted user threw";
+        }
+    }
+    bool failed = threw;
+    for (int i = 0; i < results.size(); ++i) {
+        const ::testing::TestPartResult& r = results.GetTestPartResult(i);
+        failed = failed || r.failed();
+        ::testing::internal::AssertHelper(r.type(), r.file_name(), r.line_number(), r.message()) = ::testing::Message();
+    }
+    if (failed)
+        CloseModalWindows();
 }
 
 } // namespace testing_support

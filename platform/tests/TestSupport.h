@@ -18,10 +18,11 @@ struct ShownBox {
 // Records every box instead of showing it, and answers OK. Installed for its lifetime.
 class ScriptedMsgBox final : public rt::MsgBoxPresenter {
 public:
-    ScriptedMsgBox();
-    ~ScriptedMsgBox() override;
     std::int32_t Present(const QString& prompt, std::int32_t style, const QString& title) override;
     std::vector<ShownBox> shown;
+
+private:
+    rt::ScopedMsgBoxPresenter m_install { this };
 };
 
 // Makes a file and its folder unwritable for as long as it lives, for root too where chattr can
@@ -51,5 +52,14 @@ QString TestRoot();
 
 // Processes events for the given time.
 void Pump(int milliseconds);
+
+// Closes every modal window: unloads the modal forms and rejects the modal dialogs, so that each
+// modal Show or exec returns.
+void CloseModalWindows();
+
+// Runs a callback that acts as the user inside a modal window's loop (from a timer). When one of
+// its assertions fails, or it throws, the modal windows are closed at once: the test then fails
+// where it is instead of waiting with the window open until its time limit.
+void RunScripted(const std::function<void()>& script);
 
 } // namespace testing_support

@@ -180,3 +180,32 @@ TEST_F(Tree, NavigatingToAnItemThatIsNoNodeRaisesInsteadOfCrashing)
 }
 
 } // namespace
+
+namespace {
+
+// The widgets outlive their wrappers while a form is torn down: a selection that moves as the
+// items go must not reach the freed control (AddressSanitizer reports it if it does).
+TEST(TreeTeardown, AFormDestroyedWithASelectedNodeDoesNotCallIntoItsFreedControls)
+{
+    int clicks = 0;
+    {
+        ui::Form form { QStringLiteral("f") };
+        ui::TreeView* tree = form.Add(std::make_unique<ui::TreeView>(QStringLiteral("tv"), form.Client()));
+        tree->Move(0, 0, 4000, 4000);
+        for (const char* key : { "A", "B", "C" })
+            tree->AddNode(QString::fromUtf8(key), QString::fromUtf8(key), 0);
+        tree->NodeClick = [&clicks](ui::Node&) { ++clicks; };
+        form.Load();
+        form.Show(ui::vbModeless);
+        tree->Tree()->setCurrentItem(tree->Nodes(QStringLiteral("B")).Item());
+        ASSERT_EQ(clicks, 1) << "the user's selection is reported";
+        // The selected item goes while the window is destroyed, and the selection moves on.
+        QTreeWidget* widget = tree->Tree();
+        QTreeWidgetItem* selected = widget->currentItem();
+        QObject::connect(form.Window(), &QObject::destroyed, widget, [selected] { delete selected; });
+        form.Unload();
+    }
+    EXPECT_EQ(clicks, 1) << "nothing is reported while the form goes";
+}
+
+} // namespace

@@ -8,7 +8,7 @@ namespace ui {
 CommandButton::CommandButton(const QString& name, QWidget* parent)
     : Control(name, new QPushButton(parent))
 {
-    QObject::connect(Button(), &QPushButton::clicked, Button(), [this] { RaiseEvent("Click", Click); });
+    QObject::connect(Button(), &QPushButton::clicked, Life(), [this] { RaiseEvent("Click", Click); });
 }
 
 QPushButton* CommandButton::Button() const

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QRegularExpression>
+#include <utility>
 
 namespace ui {
 
@@ -37,9 +38,9 @@ public:
 
 } // namespace
 
-void SetFileDialogPresenter(FileDialogPresenter* presenter)
+FileDialogPresenter* SetFileDialogPresenter(FileDialogPresenter* presenter)
 {
-    g_presenter = presenter;
+    return std::exchange(g_presenter, presenter);
 }
 
 QStringList QtNameFilters(const QString& filter)

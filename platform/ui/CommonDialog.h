@@ -47,7 +47,24 @@ public:
 };
 
 // Replaces the file dialog for the whole process; nullptr restores the real one. Borrowed.
-void SetFileDialogPresenter(FileDialogPresenter* presenter);
+// Returns the one it replaces.
+FileDialogPresenter* SetFileDialogPresenter(FileDialogPresenter* presenter);
+
+// Installs a file dialog (nullptr: the real one) for its lifetime and then puts the previous one
+// back, however the scope is left.
+class ScopedFileDialogPresenter {
+public:
+    explicit ScopedFileDialogPresenter(FileDialogPresenter* presenter)
+        : m_previous(SetFileDialogPresenter(presenter))
+    {
+    }
+    ~ScopedFileDialogPresenter() { SetFileDialogPresenter(m_previous); }
+    ScopedFileDialogPresenter(const ScopedFileDialogPresenter&) = delete;
+    ScopedFileDialogPresenter& operator=(const ScopedFileDialogPresenter&) = delete;
+
+private:
+    FileDialogPresenter* m_previous;
+};
 
 // The Qt name filters for a Filter text: "Description (*.a *.b)".
 QStringList QtNameFilters(const QString& filter);

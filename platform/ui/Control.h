@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QString>
 #include <QWidget>
+#include <memory>
 
 namespace ui {
 
@@ -45,10 +46,15 @@ public:
     Align Alignment() const { return m_align; }
 
 protected:
+    // Context of the wrapper's connections and parent of its event filters: they end with the
+    // wrapper, though its widget may outlive it while the window is torn down.
+    QObject* Life() const { return m_life.get(); }
+
     // Docked controls are kept at their edge of the client area by the window.
     void SetAlignment(Align align);
 
 private:
+    std::unique_ptr<QObject> m_life = std::make_unique<QObject>();
     QString m_name;
     QPointer<QWidget> m_widget;
     Align m_align = Align::None;

@@ -32,6 +32,8 @@ Form::~Form()
     }
     if (m_modalLoop)
         m_modalLoop->quit();
+    // The wrappers go first and take their connections and event filters with them: nothing the
+    // widgets emit while they are torn down reaches a freed wrapper.
     m_controls.clear();
     m_menus.clear();
     delete m_window;

@@ -14,7 +14,7 @@ MenuItem::MenuItem(QString name, const QString& caption, QMenu* menu)
         m_action = menu->addSeparator();
     } else {
         m_action = menu->addAction(caption);
-        QObject::connect(m_action, &QAction::triggered, m_action, [this] {
+        QObject::connect(m_action, &QAction::triggered, m_life.get(), [this] {
             // Undo Qt's own toggle: the handler decides the check.
             m_action->setChecked(m_checked);
             RaiseEvent("Click", Click);

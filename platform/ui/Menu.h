@@ -1,6 +1,7 @@
 #pragma once
 // Menus: a top-level menu of a window's menu bar and the items under it. An item's check is its
 // own state: choosing an item does not change its check, its Click handler does.
+#include <QObject>
 #include <QString>
 #include <functional>
 #include <memory>
@@ -34,6 +35,8 @@ public:
     std::function<void()> Click;
 
 private:
+    // Context of the action's connection: a menu bar torn down after the item cannot reach it.
+    std::unique_ptr<QObject> m_life = std::make_unique<QObject>();
     QString m_name;
     QAction* m_action;
     bool m_checked = false;

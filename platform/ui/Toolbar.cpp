@@ -52,7 +52,7 @@ ToolbarButton* Toolbar::AddButton(
     ToolbarButton* button = m_buttons.back().get();
     button->m_image = imageKey;
     QObject::connect(
-        action, &QAction::triggered, action, [this, button] { RaiseEvent("ButtonClick", ButtonClick, *button); });
+        action, &QAction::triggered, Life(), [this, button] { RaiseEvent("ButtonClick", ButtonClick, *button); });
     return button;
 }
 

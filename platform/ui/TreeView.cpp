@@ -136,16 +136,16 @@ TreeView::TreeView(const QString& name, QWidget* parent)
     m_tree->setIconSize(QSize(16, 16));
     m_tree->setUniformRowHeights(true);
     m_tree->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_tree->viewport()->installEventFilter(new PressWatcher(m_tree, m_changedByPress));
+    m_tree->viewport()->installEventFilter(new PressWatcher(Life(), m_changedByPress));
 
-    QObject::connect(m_tree, &QTreeWidget::currentItemChanged, m_tree, [this](QTreeWidgetItem* current) {
+    QObject::connect(m_tree, &QTreeWidget::currentItemChanged, Life(), [this](QTreeWidgetItem* current) {
         if (m_selectingFromCode || !current)
             return;
         m_changedByPress = current;
         if (Node* n = NodeOf(current))
             RaiseEvent("NodeClick", NodeClick, *n);
     });
-    QObject::connect(m_tree, &QTreeWidget::itemClicked, m_tree, [this](QTreeWidgetItem* item) {
+    QObject::connect(m_tree, &QTreeWidget::itemClicked, Life(), [this](QTreeWidgetItem* item) {
         if (item == m_changedByPress) { // already reported when the press selected it
             m_changedByPress = nullptr;
             return;
@@ -153,7 +153,7 @@ TreeView::TreeView(const QString& name, QWidget* parent)
         if (Node* n = NodeOf(item))
             RaiseEvent("NodeClick", NodeClick, *n);
     });
-    QObject::connect(m_tree, &QTreeWidget::itemCollapsed, m_tree, [this](QTreeWidgetItem* item) {
+    QObject::connect(m_tree, &QTreeWidget::itemCollapsed, Life(), [this](QTreeWidgetItem* item) {
         Node* collapsed = NodeOf(item);
         if (!collapsed)
             return;

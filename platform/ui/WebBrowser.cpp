@@ -28,6 +28,7 @@
 
 #include <memory>
 #include <optional>
+#include <utility>
 
 namespace ui {
 
@@ -234,7 +235,7 @@ WebBrowser::WebBrowser(const QString& name, QWidget* parent)
             return user::LRESULT { 0 };
         },
         false);
-    m_gate = new RightButtonGate(*this, m_view);
+    m_gate = new RightButtonGate(*this, Life());
     m_view->installEventFilter(m_gate);
     for (QObject* child : m_view->children())
         if (auto* w = qobject_cast<QWidget*>(child)) {
@@ -246,13 +247,13 @@ WebBrowser::WebBrowser(const QString& name, QWidget* parent)
         m_options[id] = true;
     m_options[DISPID_SILENT] = false;
 
-    QObject::connect(m_view, &QWebEngineView::loadFinished, m_view, [this](bool) {
+    QObject::connect(m_view, &QWebEngineView::loadFinished, Life(), [this](bool) {
         m_location = m_page->url().toString();
         if (m_navFlags & navNoHistory)
             m_page->history()->clear();
     });
     // A renderer that died took the document with it.
-    QObject::connect(m_page, &QWebEnginePage::renderProcessTerminated, m_view, [this] {
+    QObject::connect(m_page, &QWebEnginePage::renderProcessTerminated, Life(), [this] {
         ++m_generation;
         m_location.clear();
     });
@@ -350,9 +351,9 @@ constexpr int PrintTimeoutMs = 120000;
 
 } // namespace
 
-void SetPrintDialogPresenter(PrintDialogPresenter* presenter)
+PrintDialogPresenter* SetPrintDialogPresenter(PrintDialogPresenter* presenter)
 {
-    g_printPresenter = presenter;
+    return std::exchange(g_printPresenter, presenter);
 }
 
 void WebBrowser::ExecWB(std::int32_t cmdID, std::int32_t cmdexecopt)
@@ -407,8 +408,6 @@ void WebBrowser::ExecWB(std::int32_t cmdID, std::int32_t cmdexecopt)
 
 WebBrowser::~WebBrowser()
 {
-    // The view may outlive the control: its last events must not reach a gate that names it.
-    delete m_gate;
     user::UnregisterWindow(m_hInput);
 }
 

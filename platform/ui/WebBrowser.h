@@ -63,8 +63,24 @@ public:
     // Sets the printer up as the user chose; false when the user cancelled.
     virtual bool Choose(QPrinter& printer) = 0;
 };
-// Borrowed; nullptr restores the real dialog.
-void SetPrintDialogPresenter(PrintDialogPresenter* presenter);
+// Borrowed; nullptr restores the real dialog. Returns the one it replaces.
+PrintDialogPresenter* SetPrintDialogPresenter(PrintDialogPresenter* presenter);
+
+// Installs a print dialog (nullptr: the real one) for its lifetime and then puts the previous one
+// back, however the scope is left.
+class ScopedPrintDialogPresenter {
+public:
+    explicit ScopedPrintDialogPresenter(PrintDialogPresenter* presenter)
+        : m_previous(SetPrintDialogPresenter(presenter))
+    {
+    }
+    ~ScopedPrintDialogPresenter() { SetPrintDialogPresenter(m_previous); }
+    ScopedPrintDialogPresenter(const ScopedPrintDialogPresenter&) = delete;
+    ScopedPrintDialogPresenter& operator=(const ScopedPrintDialogPresenter&) = delete;
+
+private:
+    PrintDialogPresenter* m_previous;
+};
 
 enum BrowserNavConstants : std::int32_t {
     navNoHistory = 2,
@@ -134,7 +150,7 @@ private:
     friend class RightButtonGate;
     // Counts the documents: every Navigate2, and every loss of the page, starts a new one.
     std::uint64_t m_generation = 0;
-    RightButtonGate* m_gate = nullptr;
+    RightButtonGate* m_gate = nullptr; // lives as long as the wrapper: a child of Life()
     user::HWND m_hInput = 0;
     bool m_inputPassed = false; // a right-button message reached the end of the chain
     QString m_location;
