@@ -134,7 +134,8 @@ int main(int argc, char** argv)
     QCoreApplication::processEvents();
     const QImage before = view->grab().toImage();
     const double clickAt = SinceProcessStart();
-    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(face->Item()).center());
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {},
+        tree->visualItemRect(face->Item()).intersected(tree->viewport()->rect()).center());
     double clickShown = 0;
     while (clickShown == 0) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 2);

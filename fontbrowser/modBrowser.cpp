@@ -2,8 +2,9 @@
 
 #include "runtime/ErrObject.h"
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTimer>
+#include <QWebEngineView>
 
 namespace {
 constexpr int BlankPageTimeoutMs = 5000;
@@ -22,13 +23,22 @@ void ConfigureBrowser(ui::WebBrowser& browser)
 void NavigateBlank(ui::WebBrowser& browser)
 {
     browser.Navigate2(QStringLiteral("about:blank"), ui::navNoHistory | ui::navNoReadFromCache | ui::navNoWriteToCache);
-    QElapsedTimer waited;
-    waited.start();
-    while (browser.LocationURL() != QLatin1String("about:blank")) {
-        if (waited.elapsed() > BlankPageTimeoutMs)
-            rt::Raise(rt::errAutomation, {}, QStringLiteral("The browser did not load a blank page."));
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    const auto blank = [&browser] { return browser.LocationURL() == QLatin1String("about:blank"); };
+    if (!blank()) {
+        QEventLoop loop;
+        QTimer limit;
+        limit.setSingleShot(true);
+        QObject::connect(&limit, &QTimer::timeout, &loop, &QEventLoop::quit);
+        // The browser takes its new address from this signal in a connection made before this one.
+        QObject::connect(browser.View(), &QWebEngineView::loadFinished, &loop, [&] {
+            if (blank())
+                loop.quit();
+        });
+        limit.start(BlankPageTimeoutMs);
+        loop.exec();
     }
+    if (!blank())
+        rt::Raise(rt::errAutomation, {}, QStringLiteral("The browser did not load a blank page."));
 }
 
 QString HtmlText(const QString& text)

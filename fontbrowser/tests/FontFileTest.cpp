@@ -12,6 +12,7 @@
 #include <QFileDialog>
 #include <QFontDatabase>
 #include <QLineEdit>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QWebEngineView>
@@ -391,6 +392,45 @@ TEST_F(FontFile, TheRealOpenFileDialogAsksAndAnswers)
     EXPECT_EQ(filters, QStringList { QStringLiteral("Font Resource (*.fon *.fnt *.ttf *.ttc *.fot *.oft *.pfm)") });
     EXPECT_EQ(mode, QFileDialog::ExistingFile);
     EXPECT_TRUE(opened);
+}
+
+TEST_F(FontFile, TheRealOpenFileDialogStartsInTheHomeFolderNotTheWorkingFolder)
+{
+    const ui::ScopedFileDialogPresenter realDialog(nullptr);
+    QTemporaryDir home, elsewhere;
+    ASSERT_TRUE(home.isValid() && elsewhere.isValid());
+    const QByteArray oldHome = qgetenv("HOME");
+    const bool hadHome = qEnvironmentVariableIsSet("HOME");
+    const QString oldWorking = QDir::currentPath();
+    qputenv("HOME", QFile::encodeName(home.path()));
+    ASSERT_TRUE(QDir::setCurrent(elsewhere.path()));
+    QString shownIn;
+    QString filter;
+    std::function<void(int)> answer = [&](int triesLeft) {
+        QFileDialog* d = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* fd = qobject_cast<QFileDialog*>(w); fd && fd->isVisible())
+                d = fd;
+        if (!d) {
+            if (triesLeft > 0)
+                QTimer::singleShot(20, [&, triesLeft] { answer(triesLeft - 1); });
+            return;
+        }
+        shownIn = d->directory().absolutePath();
+        d->reject();
+    };
+    QTimer::singleShot(20, [&] { answer(500); });
+    f->mnuFileTest->Action()->trigger();
+    filter = f->dlgCommon.Filter;
+    QDir::setCurrent(oldWorking);
+    if (hadHome)
+        qputenv("HOME", oldHome);
+    else
+        qunsetenv("HOME");
+    EXPECT_EQ(shownIn, QDir(home.path()).absolutePath());
+    EXPECT_EQ(filter,
+        QStringLiteral(
+            "Font Resource (*.fon;*.fnt;*.ttf;*.ttc;*.fot;*.oft;*.pfm)|*.fon;*.fnt;*.ttf;*.ttc;*.fot;*.oft;*.pfm"));
 }
 
 } // namespace

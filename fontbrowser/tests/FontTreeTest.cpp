@@ -133,7 +133,8 @@ TEST_F(FontTree, ClickingADeviceWithoutFontsShowsTheNoFontsPage)
     f->Show();
     QTreeWidget* tree = f->tvFontTree->Tree();
     ui::Node& empty = f->tvFontTree->Nodes(QStringLiteral("Empty"));
-    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(empty.Item()).center());
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {},
+        tree->visualItemRect(empty.Item()).intersected(tree->viewport()->rect()).center());
     EXPECT_EQ(f->tvFontTree->SelectedItem().Key(), QStringLiteral("Empty"));
     EXPECT_EQ(Page(f),
         QStringLiteral("<p><font face=\"Arial\" size=\"2\"><u>Empty</u><br>This device does not appear "
@@ -174,7 +175,8 @@ TEST_F(FontTree, ClickingAFaceShowsItsSevenSizesAndCollapsingKeepsThePage)
     ui::Node& screen = f->tvFontTree->Nodes(Screen);
     screen.SetExpanded(true);
     ui::Node& serif = f->tvFontTree->Nodes(QStringLiteral("Screen FontsGlyphary Serif"));
-    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(serif.Item()).center());
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {},
+        tree->visualItemRect(serif.Item()).intersected(tree->viewport()->rect()).center());
     const QString page = Page(f);
     EXPECT_EQ(page.count(QStringLiteral("<p>")), 7);
     EXPECT_TRUE(page.contains(QStringLiteral("Glyphary Serif - Point Size = 8</u>")));

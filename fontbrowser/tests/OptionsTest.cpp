@@ -142,6 +142,32 @@ TEST_F(Options, EscCancelAndClosingStoreNothingAndDoNotRender)
     }
 }
 
+TEST_F(Options, EnterOnTheFocusedCancelButtonCancelsAndInTheTextBoxPressesOk)
+{
+    StartIt();
+    f->Show();
+    Mark();
+    WithDialog([&](frmOptions& d) {
+        d.txtCustom->SetText(QStringLiteral("not to be kept"));
+        d.cmdCancel->Widget()->setFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(d.cmdCancel->Widget()->hasFocus());
+        QTest::keyClick(d.cmdCancel->Widget(), Qt::Key_Return);
+        EXPECT_FALSE(d.IsLoaded());
+        EXPECT_FALSE(d.OKPressed());
+    });
+    EXPECT_EQ(Stored("Settings", "CustomText"), QStringLiteral("<absent>"));
+    EXPECT_FALSE(Rendered());
+
+    WithDialog([&](frmOptions& d) {
+        d.txtCustom->SetText(QStringLiteral("kept"));
+        d.txtCustom->Edit()->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(d.txtCustom->Edit(), Qt::Key_Enter);
+        EXPECT_FALSE(d.IsLoaded());
+        EXPECT_TRUE(d.OKPressed());
+    });
+    EXPECT_EQ(Stored("Settings", "CustomText"), QStringLiteral("kept"));
+}
+
 TEST_F(Options, OkWithoutAChangeWritesAgainAndRenders)
 {
     StartIt();

@@ -109,13 +109,19 @@ TEST_F(Styles, ABarToggleNeitherRendersNorTouchesAStyle)
     EXPECT_FALSE(Rendered());
 }
 
-TEST_F(Styles, ThePanelsHaveTheirWidths)
+TEST_F(Styles, ThePanelsHaveTheirWidthsOrRoomForTheirWordAndKeepItWhenTheWordGoes)
 {
     StartIt();
     const std::pair<const char*, double> widths[]
         = { { "Bold", 500 }, { "Italic", 520 }, { "Underline", 860 }, { "Strikethrough", 1130 } };
-    for (const auto& [key, width] : widths)
-        EXPECT_NEAR(f->sbStatus->Panels(QString::fromUtf8(key)).Width(), width, 15) << key;
+    for (const auto& [key, width] : widths) {
+        ui::Panel& panel = f->sbStatus->Panels(QString::fromUtf8(key));
+        EXPECT_GE(panel.Width(), width - 15) << key << ": the given width is the least";
+        const double empty = panel.Width();
+        panel.SetText(QString::fromUtf8(key));
+        testing_support::Pump(10);
+        EXPECT_EQ(panel.Width(), empty) << key << ": the word fits without the bar shifting";
+    }
 }
 
 struct Failing {

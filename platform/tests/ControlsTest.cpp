@@ -10,6 +10,9 @@
 #include "ui/Toolbar.h"
 
 #include <QAction>
+#include <QFontMetrics>
+#include <QLabel>
+#include <QLayout>
 #include <QPixmap>
 #include <QTest>
 #include <QToolBar>
@@ -18,6 +21,8 @@
 
 #include <functional>
 #include <stdexcept>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -141,6 +146,40 @@ TEST(DockedControls, StayAtTheirEdgesThroughResizesAndVisibilityChanges)
     EXPECT_EQ(status->Panels(QStringLiteral("Bold")).Text(), QStringLiteral("Bold"));
     EXPECT_EQ(ErrorOf([&] { status->Panels(QString()); }), rt::errElementNotFound) << "the unkeyed panel has no key";
     EXPECT_EQ(ErrorOf([&] { status->Panels(3); }), rt::errElementNotFound);
+    f.Unload();
+}
+
+TEST(StatusBar, PanelsWidenToTheirTextInTheUsersFontButNeverBelowTheirGivenWidth)
+{
+    ui::Form f(QStringLiteral("f"));
+    f.Load();
+    auto* status = f.Add(std::make_unique<ui::StatusBar>(QStringLiteral("sb"), f.Client()));
+    // A large font makes the given widths too narrow for the words.
+    QFont big = status->Widget()->font();
+    big.setPointSize(big.pointSize() * 2);
+    status->Widget()->setFont(big);
+    status->AddPanel({}, 0, {});
+    const std::vector<std::pair<QString, double>> panels { { QStringLiteral("Bold"), 500 },
+        { QStringLiteral("Italic"), 520 }, { QStringLiteral("Underline"), 860 },
+        { QStringLiteral("Strikethrough"), 1130 }, { QStringLiteral("Spare"), 3000 } };
+    for (const auto& [key, width] : panels)
+        status->AddPanel(key, width, {});
+    f.Move(0, 0, 15000, 6000);
+    f.Show();
+    for (const auto& [key, width] : panels)
+        status->Panels(key).SetText(key == QStringLiteral("Spare") ? QStringLiteral("x") : key);
+    status->Widget()->layout()->activate();
+
+    for (const auto& [key, width] : panels) {
+        auto* label = status->Widget()->findChild<QLabel*>(key);
+        ASSERT_NE(label, nullptr) << key.toStdString();
+        const QFontMetrics fm(label->font());
+        const QMargins m = label->contentsMargins();
+        const int needed = fm.horizontalAdvance(label->text()) + m.left() + m.right() + 2 * label->margin();
+        EXPECT_GE(label->width(), needed) << key.toStdString();
+        EXPECT_GE(label->width(), ui::PixelsX(width)) << key.toStdString();
+        EXPECT_GE(status->Panels(key).Width(), width - ui::TwipsX(1)) << key.toStdString();
+    }
     f.Unload();
 }
 

@@ -4,7 +4,9 @@
 #include "ui/Form.h"
 #include "ui/ImageList.h"
 
+#include <QHeaderView>
 #include <QPixmap>
+#include <QScrollBar>
 #include <QTest>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
@@ -53,7 +55,11 @@ protected:
             = QStringLiteral("F");
     }
 
-    QPoint Centre(ui::Node& n) { return tree->Tree()->visualItemRect(n.Item()).center(); }
+    // The visible part of the row: a long row runs past the viewport.
+    QPoint Centre(ui::Node& n)
+    {
+        return tree->Tree()->visualItemRect(n.Item()).intersected(tree->Tree()->viewport()->rect()).center();
+    }
 
     ui::Form form { QStringLiteral("f") };
     ui::ImageList images { QStringLiteral("imgTree"), QSize(16, 16) };
@@ -209,3 +215,25 @@ TEST(TreeTeardown, AFormDestroyedWithASelectedNodeDoesNotCallIntoItsFreedControl
 }
 
 } // namespace
+
+TEST_F(Tree, ALongNameShowsWholeInItsTooltipAndScrollsSidewaysInANarrowTree)
+{
+    Build();
+    const QString longName = QStringLiteral("Extraordinarily Long Typeface Name Condensed Semibold Italic Display");
+    ui::Node& n
+        = tree->AddNode(QStringLiteral("Screen Fonts"), ui::tvwChild, QStringLiteral("Screen FontsLong"), longName, 4);
+    EXPECT_EQ(n.Item()->data(0, Qt::ToolTipRole).toString(), longName);
+    const QString renamed = longName + QStringLiteral(" Renamed");
+    n.SetText(renamed);
+    EXPECT_EQ(n.Item()->data(0, Qt::ToolTipRole).toString(), renamed);
+
+    tree->Move(0, 0, 1500, 3000);
+    tree->Nodes(QStringLiteral("Screen Fonts")).SetExpanded(true);
+    form.Show();
+    QTreeWidget* view = tree->Tree();
+    // The view lays out its rows and scroll range after the event loop runs; wait for it.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view->horizontalScrollBar()->maximum() > 0; }, 10000))
+        << "no sideways scrolling in a narrow tree";
+    EXPECT_GT(view->visualItemRect(n.Item()).width(), view->viewport()->width());
+    EXPECT_GT(view->header()->sectionSize(0), view->viewport()->width());
+}

@@ -14,6 +14,7 @@
 #include <QWebEngineView>
 #include <gtest/gtest.h>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -56,6 +57,19 @@ protected:
             testing_support::Pump(20);
         }
         return false;
+    }
+
+    // Runs a script in the application's world and waits for its answer.
+    QVariant Evaluate(const QString& script)
+    {
+        auto answer = std::make_shared<std::pair<bool, QVariant>>();
+        web->View()->page()->runJavaScript(script, QWebEngineScript::ApplicationWorld, [answer](const QVariant& v) {
+            *answer = { true, v };
+        });
+        for (int i = 0; i < 2000 && !answer->first; ++i)
+            testing_support::Pump(10);
+        EXPECT_TRUE(answer->first) << script.toStdString();
+        return answer->second;
     }
 
     std::unique_ptr<ui::Form> form;
@@ -158,6 +172,29 @@ TEST_F(Browser, BlocksOffScreenAreLaidOutWhenScrolledTo)
         testing_support::Pump(10);
     EXPECT_EQ(*visibility, QStringLiteral("auto"));
     EXPECT_EQ(web->Document().Body().InnerHTML(), QStringLiteral("<p>one</p><p>two</p>")) << "the body is as written";
+}
+
+TEST_F(Browser, ANewBodyOpensAtItsTopNotWhereThePreviousWasScrolled)
+{
+    web->Navigate2(QStringLiteral("about:blank"), ui::navNoHistory);
+    QSignalSpy done(web->View(), &QWebEngineView::loadFinished);
+    ASSERT_TRUE(done.wait(20000));
+    const QString tall = QStringLiteral("<div style=\"height:5000px\">first</div>");
+    web->Document().Body().SetInnerHTML(tall);
+    bool scrolled = false;
+    for (int i = 0; i < 200 && !scrolled; ++i) {
+        Evaluate(QStringLiteral("window.scrollTo(0, 3000);"));
+        scrolled = Evaluate(QStringLiteral("window.scrollY")).toDouble() > 0;
+        if (!scrolled)
+            testing_support::Pump(20);
+    }
+    ASSERT_TRUE(scrolled) << "the first page never scrolled";
+
+    // Also tall, so the position is not simply clamped by a short page.
+    const QString next = QStringLiteral("<div style=\"height:6000px\">second</div>");
+    web->Document().Body().SetInnerHTML(next);
+    ASSERT_EQ(web->Document().Body().InnerHTML(), next);
+    EXPECT_EQ(Evaluate(QStringLiteral("window.scrollY")).toDouble(), 0.0);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "runtime/ErrObject.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFileDialog>
 #include <QRegularExpression>
 #include <utility>
@@ -28,6 +29,9 @@ public:
         }
         if (!s.DefaultExt.isEmpty())
             dialog.setDefaultSuffix(s.DefaultExt);
+        // Qt would start in the working folder, which says nothing to the user.
+        if (!s.FileName.contains(QLatin1Char('/')))
+            dialog.setDirectory(QDir::homePath());
         if (!s.FileName.isEmpty())
             dialog.selectFile(s.FileName);
         if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())

@@ -305,6 +305,17 @@ void Form::PlaceAtStart(Form* owner)
 
 bool Form::OnDialogKey(bool enter)
 {
+    // Enter on a focused button acts on that button, as the user chose it.
+    if (enter) {
+        const QWidget* focused = m_window->focusWidget();
+        for (const auto& c : m_controls) {
+            auto* button = dynamic_cast<CommandButton*>(c.get());
+            if (button && button->Widget() == focused && button->Widget()->isEnabled()) {
+                button->Press();
+                return true;
+            }
+        }
+    }
     for (const auto& c : m_controls) {
         auto* button = dynamic_cast<CommandButton*>(c.get());
         if (button && button->Widget()->isEnabled() && (enter ? button->Default() : button->Cancel())) {

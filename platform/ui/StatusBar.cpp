@@ -52,7 +52,13 @@ Panel* StatusBar::AddPanel(const QString& key, double widthTwips, const QString&
     label->setAccessibleName(key.isEmpty() ? Name() : key);
     auto* layout = static_cast<QHBoxLayout*>(Widget()->layout());
     if (widthTwips > 0) {
-        label->setFixedWidth(PixelsX(widthTwips));
+        // The given width is a floor: the panel grows to its text's width in the label's own font,
+        // so a larger user font does not cut words; and it is always wide enough for its own word,
+        // so that the bar does not shift when a panel's word comes and goes.
+        label->setText(key);
+        label->setMinimumWidth(qMax(PixelsX(widthTwips), label->sizeHint().width()));
+        label->clear();
+        label->setSizePolicy(QSizePolicy::Fixed, label->sizePolicy().verticalPolicy());
         layout->addWidget(label, 0);
     } else {
         label->setMinimumWidth(0);

@@ -5,6 +5,7 @@
 
 #include "Event.h"
 #include <QEvent>
+#include <QHeaderView>
 #include <QTreeWidget>
 
 namespace ui {
@@ -52,6 +53,7 @@ QString Node::Text() const
 void Node::SetText(const QString& text)
 {
     m_item->setText(0, text);
+    m_item->setToolTip(0, text);
 }
 
 void Node::SetImage(std::int32_t image)
@@ -132,6 +134,10 @@ TreeView::TreeView(const QString& name, QWidget* parent)
 {
     m_tree->setHeaderHidden(true);
     m_tree->setColumnCount(1);
+    // The column is as wide as its widest row so long names scroll sideways instead of being cut.
+    m_tree->header()->setStretchLastSection(false);
+    m_tree->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    m_tree->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_tree->setSortingEnabled(false);
     m_tree->setIconSize(QSize(16, 16));
     m_tree->setUniformRowHeights(true);
@@ -191,6 +197,7 @@ Node& TreeView::AddNode(
         rel = &Nodes(relative);
 
     auto* item = new QTreeWidgetItem(QStringList { text });
+    item->setToolTip(0, text); // long names are cut in a narrow tree
     if (!rel) {
         if (relationship == tvwFirst)
             m_tree->insertTopLevelItem(0, item);

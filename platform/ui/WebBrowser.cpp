@@ -295,12 +295,13 @@ void HtmlBody::SetInnerHTML(const QString& html)
     CheckCurrent();
     // Parsed first in an inert document of the same (quirks) mode, where nothing loads or acts: a
     // refresh to about:blank never reaches acceptNavigationRequest, so refresh tags are dropped
-    // there before the nodes go into the page in one step.
+    // there before the nodes go into the page in one step. A new body starts at its top.
     m_browser.m_page->runJavaScript(
         QStringLiteral("(function(h){var d=new DOMParser().parseFromString('','text/html');d.body.innerHTML=h;"
                        "d.body.querySelectorAll('meta[http-equiv]').forEach(function(m){"
                        "if(m.httpEquiv.trim().toLowerCase()==='refresh')m.remove();});"
-                       "document.body.replaceChildren.apply(document.body,Array.from(d.body.childNodes));})(")
+                       "document.body.replaceChildren.apply(document.body,Array.from(d.body.childNodes));"
+                       "window.scrollTo(0,0);})(")
             + JsString(html) + QStringLiteral(");"),
         QWebEngineScript::ApplicationWorld);
 }
