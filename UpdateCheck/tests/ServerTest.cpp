@@ -23,6 +23,7 @@
 namespace {
 
 using testing_support::Pump;
+using testing_support::WaitFor;
 
 // A host name whose 64-character label cannot be resolved: the lookup fails without asking any
 // name server.
@@ -31,15 +32,6 @@ const QString Unresolvable = QStringLiteral("http://%1.invalid/versioncheck.asp"
 const QString BusyText = QStringLiteral("This object is already processing a request. New request rejected.");
 const QString InetText
     = QStringLiteral("A error occurred in the inet library, this should be looked up on the returned error code.");
-
-bool WaitFor(const std::function<bool()>& condition, int milliseconds)
-{
-    QElapsedTimer t;
-    t.start();
-    while (!condition() && t.elapsed() < milliseconds)
-        Pump(10);
-    return condition();
-}
 
 QByteArray VersionFile(const QString& url, int major, int minor, int build, const QByteArray& history)
 {

@@ -15,6 +15,7 @@
 namespace {
 
 using testing_support::Pump;
+using testing_support::WaitFor;
 
 const QString Address = QStringLiteral("http://orvane.example/glyphary/version/versioncheck.asp");
 const QByteArray Path = "/glyphary/version/versioncheck.asp";
@@ -24,15 +25,6 @@ QByteArray VersionFile(const QString& address, const char* version, const QByteA
     const QList<QByteArray> n = QByteArray(version).split('.');
     return "file=" + address.toUtf8() + "\r\nmajor=" + n[0] + "\r\nminor=" + n[1] + "\r\nbuild=" + n[2]
         + "\r\nupdate=http://orvane.example/glyphary/download\r\n" + history;
-}
-
-bool WaitFor(const std::function<bool()>& condition, int milliseconds)
-{
-    QElapsedTimer t;
-    t.start();
-    while (!condition() && t.elapsed() < milliseconds)
-        Pump(10);
-    return condition();
 }
 
 struct ShownLog {

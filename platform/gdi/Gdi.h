@@ -8,6 +8,7 @@
 // scalable families, which it can print too. A queue without a PPD offers the scalable families.
 //
 // Everything here runs on the user-interface thread.
+#include "runtime/ScopedSeam.h"
 #include "user/Messages.h"
 
 #include <QString>
@@ -133,19 +134,7 @@ struct DeviceSeam {
 // Gives the seam it replaces.
 const DeviceSeam* SetDeviceSeam(const DeviceSeam* seam);
 // Installs a seam for as long as it lives, then puts back the one before.
-class ScopedDeviceSeam {
-public:
-    explicit ScopedDeviceSeam(const DeviceSeam* seam)
-        : m_previous(SetDeviceSeam(seam))
-    {
-    }
-    ~ScopedDeviceSeam() { SetDeviceSeam(m_previous); }
-    ScopedDeviceSeam(const ScopedDeviceSeam&) = delete;
-    ScopedDeviceSeam& operator=(const ScopedDeviceSeam&) = delete;
-
-private:
-    const DeviceSeam* m_previous;
-};
+using ScopedDeviceSeam = rt::ScopedSeam<const DeviceSeam, &SetDeviceSeam>;
 
 // Drops what is remembered of the screen's families, after fonts were added or removed.
 void ScreenFontsChanged();

@@ -1,6 +1,7 @@
 #pragma once
 // Message boxes. The real one is a Qt message box; tests install a scripted presenter that records
 // what would be shown and answers for the user.
+#include "ScopedSeam.h"
 #include <QString>
 #include <cstdint>
 
@@ -35,18 +36,6 @@ MsgBoxPresenter* SetMsgBoxPresenter(MsgBoxPresenter* presenter);
 
 // Installs a presenter (nullptr: the real box) for its lifetime and then puts the previous one
 // back, however the scope is left.
-class ScopedMsgBoxPresenter {
-public:
-    explicit ScopedMsgBoxPresenter(MsgBoxPresenter* presenter)
-        : m_previous(SetMsgBoxPresenter(presenter))
-    {
-    }
-    ~ScopedMsgBoxPresenter() { SetMsgBoxPresenter(m_previous); }
-    ScopedMsgBoxPresenter(const ScopedMsgBoxPresenter&) = delete;
-    ScopedMsgBoxPresenter& operator=(const ScopedMsgBoxPresenter&) = delete;
-
-private:
-    MsgBoxPresenter* m_previous;
-};
+using ScopedMsgBoxPresenter = rt::ScopedSeam<MsgBoxPresenter, &SetMsgBoxPresenter>;
 
 } // namespace rt

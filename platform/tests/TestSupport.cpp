@@ -70,6 +70,15 @@ QString FreshConfigHome()
     return dir;
 }
 
+bool WaitFor(const std::function<bool()>& condition, int milliseconds)
+{
+    QElapsedTimer t;
+    t.start();
+    while (!condition() && t.elapsed() < milliseconds)
+        Pump(10);
+    return condition();
+}
+
 void Pump(int milliseconds)
 {
     QElapsedTimer t;

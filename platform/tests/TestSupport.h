@@ -53,6 +53,9 @@ QString TestRoot();
 // Processes events for the given time.
 void Pump(int milliseconds);
 
+// Processes events until the condition holds or the time is up; gives the condition.
+bool WaitFor(const std::function<bool()>& condition, int milliseconds);
+
 // Closes every modal window: unloads the modal forms and rejects the modal dialogs, so that each
 // modal Show or exec returns.
 void CloseModalWindows();

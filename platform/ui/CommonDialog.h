@@ -1,6 +1,7 @@
 #pragma once
 // The common dialog control: the settings of the open-file dialog, and the dialog itself.
 // Tests install a presenter that answers for the user; otherwise the real Qt file dialog is shown.
+#include "runtime/ScopedSeam.h"
 #include <QString>
 #include <cstdint>
 #include <optional>
@@ -52,19 +53,7 @@ FileDialogPresenter* SetFileDialogPresenter(FileDialogPresenter* presenter);
 
 // Installs a file dialog (nullptr: the real one) for its lifetime and then puts the previous one
 // back, however the scope is left.
-class ScopedFileDialogPresenter {
-public:
-    explicit ScopedFileDialogPresenter(FileDialogPresenter* presenter)
-        : m_previous(SetFileDialogPresenter(presenter))
-    {
-    }
-    ~ScopedFileDialogPresenter() { SetFileDialogPresenter(m_previous); }
-    ScopedFileDialogPresenter(const ScopedFileDialogPresenter&) = delete;
-    ScopedFileDialogPresenter& operator=(const ScopedFileDialogPresenter&) = delete;
-
-private:
-    FileDialogPresenter* m_previous;
-};
+using ScopedFileDialogPresenter = rt::ScopedSeam<FileDialogPresenter, &SetFileDialogPresenter>;
 
 // The Qt name filters for a Filter text: "Description (*.a *.b)".
 QStringList QtNameFilters(const QString& filter);

@@ -29,6 +29,7 @@
 // state in wParam and the position in lParam; a chain that does not pass one on to the end of the
 // chain keeps it from the page.
 #include "Control.h"
+#include "runtime/ScopedSeam.h"
 #include "user/Messages.h"
 
 #include <QVariant>
@@ -68,19 +69,7 @@ PrintDialogPresenter* SetPrintDialogPresenter(PrintDialogPresenter* presenter);
 
 // Installs a print dialog (nullptr: the real one) for its lifetime and then puts the previous one
 // back, however the scope is left.
-class ScopedPrintDialogPresenter {
-public:
-    explicit ScopedPrintDialogPresenter(PrintDialogPresenter* presenter)
-        : m_previous(SetPrintDialogPresenter(presenter))
-    {
-    }
-    ~ScopedPrintDialogPresenter() { SetPrintDialogPresenter(m_previous); }
-    ScopedPrintDialogPresenter(const ScopedPrintDialogPresenter&) = delete;
-    ScopedPrintDialogPresenter& operator=(const ScopedPrintDialogPresenter&) = delete;
-
-private:
-    PrintDialogPresenter* m_previous;
-};
+using ScopedPrintDialogPresenter = rt::ScopedSeam<PrintDialogPresenter, &SetPrintDialogPresenter>;
 
 enum BrowserNavConstants : std::int32_t {
     navNoHistory = 2,

@@ -1,5 +1,7 @@
-// Runs the fuzz target once over each file named (folders: each file in them), as a regression
-// test in ordinary builds.
+// Runs the fuzz target over each file named (folders: each file in them), as a regression test in
+// ordinary builds. A target whose first byte picks a way in is built with REPLAY_WAYS set to the
+// number of ways, and each file is tried once with each of them in front; with REPLAY_WAYS 0 each
+// file is tried once as it is.
 #include <QByteArray>
 #include <QDirIterator>
 #include <QFile>
@@ -8,7 +10,19 @@
 #include <cstdint>
 #include <cstdio>
 
+#ifndef REPLAY_WAYS
+#define REPLAY_WAYS 64
+#endif
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size);
+
+namespace {
+void Run(const QByteArray& input)
+{
+    LLVMFuzzerTestOneInput(
+        reinterpret_cast<const std::uint8_t*>(input.constData()), static_cast<std::size_t>(input.size()));
+}
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -25,13 +39,14 @@ int main(int argc, char** argv)
         for (const QString& name : files) {
             QFile f(name);
             if (!f.open(QIODevice::ReadOnly))
-                continue;
+                return 1; // a seed that cannot be read would pass unseen
             const QByteArray bytes = f.readAll();
-            // Each input is tried with every way in that its first byte can choose.
-            for (int how = 0; how < 64; ++how) {
-                QByteArray input = char(how) + bytes;
-                LLVMFuzzerTestOneInput(
-                    reinterpret_cast<const std::uint8_t*>(input.constData()), static_cast<std::size_t>(input.size()));
+            if (REPLAY_WAYS == 0) {
+                Run(bytes);
+                ++runs;
+            }
+            for (int how = 0; how < REPLAY_WAYS; ++how) {
+                Run(char(how) + bytes);
                 ++runs;
             }
         }
