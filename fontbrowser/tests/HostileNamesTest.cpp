@@ -1,6 +1,7 @@
 // Faces whose family names are markup, and pages whose markup asks for the network: the names show
 // as written and add nothing to the page, and no page reaches a loopback server.
 #include "MainWindowFixture.h"
+#include "PageProbe.h"
 #include "TestHttpServer.h"
 #include "TestSupport.h"
 #include "frmLog.h"
@@ -25,26 +26,12 @@ namespace {
 
 QVariant Eval(ui::WebBrowser& web, const QString& js)
 {
-    auto answer = std::make_shared<std::optional<QVariant>>();
-    web.View()->page()->runJavaScript(
-        js, QWebEngineScript::ApplicationWorld, [answer](const QVariant& v) { *answer = v; });
-    if (!QTest::qWaitFor([&] { return answer->has_value(); }, 20000))
-        ADD_FAILURE() << "no answer to " << js.toStdString();
-    return answer->value_or(QVariant());
+    return testing_support::Eval(web.View()->page(), js);
 }
 
-// Every image of the page has loaded or failed: a request that got out has reached the server by
-// then, as the server records a request before it answers.
 bool ImagesSettled(ui::WebBrowser& web)
 {
-    return QTest::qWaitFor(
-        [&] {
-            return Eval(web,
-                QStringLiteral("document.images.length > 0 && "
-                               "Array.from(document.images).every(function(i){return i.complete;})"))
-                .toBool();
-        },
-        20000);
+    return testing_support::ImagesSettled(web.View()->page());
 }
 
 // The tags of the body's elements that are not ours.

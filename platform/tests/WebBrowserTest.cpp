@@ -1,4 +1,5 @@
 #include "ui/WebBrowser.h"
+#include "PageProbe.h"
 #include "TestSupport.h"
 #include "runtime/ErrObject.h"
 #include "ui/Form.h"
@@ -39,39 +40,6 @@ protected:
         return done.wait(20000);
     }
 
-    // Waits until every image of the page has loaded or failed: what would run a handler is over.
-    bool ImagesSettled()
-    {
-        for (int i = 0; i < 200; ++i) {
-            bool answered = false, settled = false;
-            web->View()->page()->runJavaScript(
-                QStringLiteral("Array.from(document.images).every(function(i){return i.complete;})"),
-                QWebEngineScript::ApplicationWorld, [&](const QVariant& v) {
-                    answered = true;
-                    settled = v.toBool();
-                });
-            for (int j = 0; j < 100 && !answered; ++j)
-                testing_support::Pump(10);
-            if (settled)
-                return true;
-            testing_support::Pump(20);
-        }
-        return false;
-    }
-
-    // Runs a script in the application's world and waits for its answer.
-    QVariant Evaluate(const QString& script)
-    {
-        auto answer = std::make_shared<std::pair<bool, QVariant>>();
-        web->View()->page()->runJavaScript(script, QWebEngineScript::ApplicationWorld, [answer](const QVariant& v) {
-            *answer = { true, v };
-        });
-        for (int i = 0; i < 2000 && !answer->first; ++i)
-            testing_support::Pump(10);
-        EXPECT_TRUE(answer->first) << script.toStdString();
-        return answer->second;
-    }
-
     std::unique_ptr<ui::Form> form;
     ui::WebBrowser* web = nullptr;
 };
@@ -101,7 +69,7 @@ TEST_F(Browser, PageScriptsNeverRun)
         Load(QStringLiteral("<html><head><title>static</title></head><body>"
                             "<script>document.title = 'script ran';</script>"
                             "<img src='missing.png' onerror=\"document.title = 'handler ran'\"></body></html>")));
-    ASSERT_TRUE(ImagesSettled());
+    ASSERT_TRUE(testing_support::ImagesSettled(web->View()->page()));
     EXPECT_EQ(web->View()->title(), QStringLiteral("static"));
 }
 
@@ -154,7 +122,7 @@ TEST_F(Browser, MarkupWrittenIntoTheBodyRunsNoScript)
         "<p id=\"t\">kept</p><img src=\"nowhere.png\" onerror=\"document.getElementById('t').textContent='ran'\">"
         "<svg onload=\"document.getElementById('t').textContent='ran'\"></svg>"
         "<script>document.getElementById('t').textContent='ran'</script>"));
-    ASSERT_TRUE(ImagesSettled());
+    ASSERT_TRUE(testing_support::ImagesSettled(web->View()->page()));
     EXPECT_TRUE(web->Document().Body().InnerHTML().startsWith(QStringLiteral("<p id=\"t\">kept</p>")));
 }
 
@@ -183,8 +151,8 @@ TEST_F(Browser, ANewBodyOpensAtItsTopNotWhereThePreviousWasScrolled)
     web->Document().Body().SetInnerHTML(tall);
     bool scrolled = false;
     for (int i = 0; i < 200 && !scrolled; ++i) {
-        Evaluate(QStringLiteral("window.scrollTo(0, 3000);"));
-        scrolled = Evaluate(QStringLiteral("window.scrollY")).toDouble() > 0;
+        testing_support::Eval(web->View()->page(), QStringLiteral("window.scrollTo(0, 3000);"));
+        scrolled = testing_support::Eval(web->View()->page(), QStringLiteral("window.scrollY")).toDouble() > 0;
         if (!scrolled)
             testing_support::Pump(20);
     }
@@ -194,7 +162,7 @@ TEST_F(Browser, ANewBodyOpensAtItsTopNotWhereThePreviousWasScrolled)
     const QString next = QStringLiteral("<div style=\"height:6000px\">second</div>");
     web->Document().Body().SetInnerHTML(next);
     ASSERT_EQ(web->Document().Body().InnerHTML(), next);
-    EXPECT_EQ(Evaluate(QStringLiteral("window.scrollY")).toDouble(), 0.0);
+    EXPECT_EQ(testing_support::Eval(web->View()->page(), QStringLiteral("window.scrollY")).toDouble(), 0.0);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 // The browser control keeps its pages to themselves: nothing is fetched, nothing navigates it but
 // Navigate2, and a body taken from one document never writes into another.
+#include "PageProbe.h"
 #include "TestHttpServer.h"
 #include "TestSupport.h"
 #include "runtime/ErrObject.h"
@@ -22,30 +23,8 @@
 
 namespace {
 
-// Runs a script in the isolated world, where scripts run whatever the page's settings, and waits
-// for its answer.
-QVariant Eval(QWebEnginePage* page, const QString& js)
-{
-    auto answer = std::make_shared<std::optional<QVariant>>();
-    page->runJavaScript(js, QWebEngineScript::ApplicationWorld, [answer](const QVariant& v) { *answer = v; });
-    if (!QTest::qWaitFor([&] { return answer->has_value(); }, 20000))
-        ADD_FAILURE() << "no answer to " << js.toStdString();
-    return answer->value_or(QVariant());
-}
-
-// Every image of the page has loaded or failed: a request that got past the control has reached
-// the server by then, as the server records it before answering.
-bool ImagesSettled(QWebEnginePage* page)
-{
-    return QTest::qWaitFor(
-        [&] {
-            return Eval(page,
-                QStringLiteral("document.images.length > 0 && "
-                               "Array.from(document.images).every(function(i){return i.complete;})"))
-                .toBool();
-        },
-        20000);
-}
+using testing_support::Eval;
+using testing_support::ImagesSettled;
 
 // Markup that fetches from the server in every way a page can without scripts, then an image that
 // tells when loading has had its chance.
