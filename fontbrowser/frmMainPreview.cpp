@@ -101,8 +101,8 @@ QString frmMain::FontSampleHTML(
         html += QStringLiteral("<u>");
     if (bStrikethrough)
         html += QStringLiteral("<strike>");
-    html += QStringLiteral("<font face=\"") + face + QStringLiteral("\" size=\"") + QString::number(lSize)
-        + QStringLiteral("\">");
+    html += QStringLiteral("<font face=\"") + HtmlText(CssFamily(strFace)) + QStringLiteral("\" size=\"")
+        + QString::number(lSize) + QStringLiteral("\">");
     // The user's own text goes in as written, so that markup in it takes effect.
     if (!clsSettings().CustomText().isEmpty())
         html += clsSettings().CustomText() + QStringLiteral("<br>");

@@ -68,3 +68,84 @@ QString HtmlText(const QString& text)
     }
     return out;
 }
+
+namespace {
+
+bool NameStart(char16_t u)
+{
+    return (u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z') || u == u'_' || u >= 0x80;
+}
+
+// An identifier of CSS: a letter, "_" or non-ASCII start (after one hyphen, or two), then those,
+// digits and hyphens.
+bool Identifier(QStringView word)
+{
+    qsizetype i = word.startsWith(u"--") ? 2 : word.startsWith(u'-') ? 1 : 0;
+    if (i < 2 && (i >= word.size() || !NameStart(word[i].unicode())))
+        return false;
+    for (; i < word.size(); ++i) {
+        const char16_t u = word[i].unicode();
+        if (!NameStart(u) && !(u >= u'0' && u <= u'9') && u != u'-')
+            return false;
+    }
+    return true;
+}
+
+// Words that, unquoted, mean a keyword instead of a family.
+bool Keyword(QStringView word)
+{
+    static const char* const words[] = { "inherit", "initial", "unset", "revert", "revert-layer", "default" };
+    for (const char* w : words)
+        if (word.compare(QLatin1String(w), Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
+bool Generic(const QString& name)
+{
+    static const char* const generics[] = { "serif", "sans-serif", "cursive", "fantasy", "monospace", "system-ui",
+        "emoji", "math", "fangsong", "ui-serif", "ui-sans-serif", "ui-monospace", "ui-rounded", "-webkit-body",
+        "-webkit-pictograph", "-webkit-standard" };
+    for (const char* g : generics)
+        if (name.compare(QLatin1String(g), Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
+// Unquoted, a family is a run of identifiers with single spaces between them.
+bool PlainFamily(const QString& name)
+{
+    if (name.isEmpty() || Generic(name))
+        return false;
+    for (const QStringView word : QStringView(name).split(u' ')) {
+        if (!Identifier(word) || Keyword(word))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+QString CssFamily(const QString& family)
+{
+    if (PlainFamily(family))
+        return family;
+    QString out;
+    out.reserve(family.size() + 2);
+    out += u'"';
+    for (const QChar c : family) {
+        const char16_t u = c.unicode();
+        if (u == u'"' || u == u'\\') {
+            out += u'\\';
+            out += c;
+        } else if (u == 0) {
+            out += QLatin1String("\\fffd "); // as the CSS parser reads a NUL
+        } else if (u < 0x20 || u == 0x7f) {
+            out += QStringLiteral("\\%1 ").arg(u, 0, 16); // a line break would end the string
+        } else {
+            out += c;
+        }
+    }
+    out += u'"';
+    return out;
+}

@@ -197,7 +197,8 @@ TEST_F(FontFile, ACollectionOrABitmapFontIsAddedDirectlyAndTheFirstNewFaceByName
     ASSERT_TRUE(bitmap.opened);
     EXPECT_TRUE(bitmap.resourcesWhileOpen.isEmpty());
     EXPECT_TRUE(bitmap.familyWhileOpen);
-    EXPECT_EQ(bitmap.page, SevenSizes(QStringLiteral("Glyphary Bitmap")));
+    EXPECT_EQ(bitmap.page, frmMain::DeviceFontHTML(QStringLiteral("Glyphary Bitmap")))
+        << "the page draws no bitmap face";
     EXPECT_FALSE(gdi::ScreenHasFamily(QStringLiteral("Glyphary Bitmap")));
 }
 

@@ -6,6 +6,7 @@
 #include "TestSupport.h"
 #include "frmLog.h"
 #include "gdi/Gdi.h"
+#include "modBrowser.h"
 #include "runtime/Forms.h"
 #include "ui/CommonDialog.h"
 
@@ -174,7 +175,7 @@ TEST_F(HostileNames, EachFaceShowsAsWrittenInTheTreeAndOnItsPage)
         EXPECT_EQ(ForeignElements(*f->webDisplay), QString());
         QStringList expected;
         for (int n = 0; n < 7; ++n)
-            expected << QStringLiteral("Arial") << name;
+            expected << QStringLiteral("Arial") << CssFamily(name); // each quoted, as none is a plain name
         EXPECT_EQ(Faces(*f->webDisplay), expected);
         EXPECT_EQ(f->webDisplay->LocationURL(), QStringLiteral("about:blank"));
     }
@@ -199,7 +200,9 @@ TEST_F(HostileNames, TheDevicePageShowsEveryFaceAfterThem)
         QTest::qWaitFor([&] { return BodyText(*f->webDisplay).contains(QStringLiteral("0123456789")); }, 20000));
     const QString text = BodyText(*f->webDisplay);
     for (const QString& face : all)
-        EXPECT_TRUE(text.contains(face + QStringLiteral(" - Point Size = 12"))) << face.toStdString();
+        EXPECT_TRUE(text.contains(face + QStringLiteral(" - Point Size = 12"))
+            || text.contains(face + QStringLiteral("This is a device specific font")))
+            << face.toStdString();
     EXPECT_EQ(Eval(*f->webDisplay, QStringLiteral("document.body.querySelectorAll('p').length")).toInt(), all.size());
     EXPECT_EQ(ForeignElements(*f->webDisplay), QString());
     ExpectNoRequest();

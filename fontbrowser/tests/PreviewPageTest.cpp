@@ -111,8 +111,8 @@ INSTANTIATE_TEST_SUITE_P(Table, PreviewPage,
             SevenSizes(QStringLiteral("Glyphary Serif"), None, QString()) },
         PageCase { "FaceWithMarkupAndAllStyles", "Screen FontsGlyphary Sans Light", Custom::Markup, All,
             SevenSizes(QStringLiteral("Glyphary Sans Light"), All, Markup) },
-        PageCase { "BitmapFace", "Screen FontsGlyphary Fixed", Custom::Absent, BoldOnly,
-            SevenSizes(QStringLiteral("Glyphary Fixed"), BoldOnly, Default) },
+        PageCase { "BitmapFaceThePageCannotDraw", "Screen FontsGlyphary Fixed", Custom::Absent, BoldOnly,
+            Notice(QStringLiteral("Glyphary Fixed")) },
         PageCase {
             "RejectedFaceWhateverTheStyles", "LaserCourier", Custom::Markup, All, Notice(QStringLiteral("Courier")) },
         PageCase { "DeviceWithoutFonts", "Empty", Custom::Absent, All,
@@ -122,8 +122,7 @@ INSTANTIATE_TEST_SUITE_P(Table, PreviewPage,
             Notice(QStringLiteral("Courier")) + Sample(QStringLiteral("Glyphary Sans"), 3, BoldOnly, Default) },
         PageCase { "ScreenDevicePage", "Screen Fonts", Custom::Empty, None,
             Sample(QStringLiteral("Glyphary Extraordinarily Long Family Name"), 3, None, QString())
-                + Sample(QStringLiteral("Glyphary Fixed"), 3, None, QString())
-                + Sample(QStringLiteral("Glyphary Sans"), 3, None, QString())
+                + Notice(QStringLiteral("Glyphary Fixed")) + Sample(QStringLiteral("Glyphary Sans"), 3, None, QString())
                 + Sample(QStringLiteral("Glyphary Sans Light"), 3, None, QString())
                 + Sample(QStringLiteral("Glyphary Serif"), 3, None, QString()) }),
     [](const ::testing::TestParamInfo<PageCase>& i) { return std::string(i.param.name); });
@@ -159,10 +158,11 @@ TEST_F(MainWindowTest, TheDisplayTestAcceptsScreenFacesAndRejectsOthers)
 {
     frmMain* f = Start();
     ASSERT_NE(f, nullptr);
-    for (const char* face : { "Glyphary Sans", "Glyphary Sans Light", "Glyphary Fixed", "glyphary serif",
-             "Glyphary Extraordinarily Long Family Name" })
+    for (const char* face :
+        { "Glyphary Sans", "Glyphary Sans Light", "glyphary serif", "Glyphary Extraordinarily Long Family Name" })
         EXPECT_TRUE(f->CanDisplayFont(QString::fromUtf8(face), 10, false, false, false, false)) << face;
-    for (const char* face : { "Courier", "Glyphary Sans Bold", "", "Helvetica" })
+    // A bitmap face is listed, but the page would draw it in another face.
+    for (const char* face : { "Glyphary Fixed", "Courier", "Glyphary Sans Bold", "", "Helvetica" })
         EXPECT_FALSE(f->CanDisplayFont(QString::fromUtf8(face), 10, false, false, false, false)) << face;
     EXPECT_FALSE(f->CanDisplayFont(QStringLiteral("Glyphary Sans"), 0, false, false, false, false)) << "no size 0";
 }

@@ -89,6 +89,11 @@ int EnumFontFamiliesA(HDC hDC, const char* lpszFamily, FONTENUMPROCA lpEnumFontF
 // screen control can be given.
 bool ScreenHasFamily(const QString& faceName);
 
+// Whether the screen draws text in the family: the page renderer, which shows every sample of
+// the screen, draws scalable TrueType and CFF faces only, and a family of nothing but bitmap or
+// Type 1 faces in a stand-in face.
+bool ScreenDrawsFamily(const QString& faceName);
+
 // The screen family that fontconfig would use for the name: the name itself when the screen has
 // it, else its nearest stand-in (as "DejaVu Sans" may stand in for "Verdana").
 QString NearestScreenFamily(const QString& faceName);

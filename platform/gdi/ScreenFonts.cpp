@@ -14,6 +14,7 @@ struct ScreenCache {
     bool valid = false;
     std::vector<FamilyReport> families;
     QSet<QString> folded; // case-folded names, for lookups
+    QSet<QString> drawn; // case-folded names of the families with a TrueType or CFF outline face
 };
 
 ScreenCache& Cache()
@@ -51,12 +52,16 @@ void Load(ScreenCache& cache)
 {
     cache.families.clear();
     cache.folded.clear();
+    cache.drawn.clear();
     cache.valid = true;
     if (const DeviceSeam* seam = detail::Seam(); seam && seam->families) {
         if (auto scripted = seam->families(detail::ScreenDeviceName)) {
             cache.families = std::move(*scripted);
-            for (const FamilyReport& f : cache.families)
+            for (const FamilyReport& f : cache.families) {
                 cache.folded.insert(f.faceName.toCaseFolded());
+                if (f.fontType & TRUETYPE_FONTTYPE)
+                    cache.drawn.insert(f.faceName.toCaseFolded());
+            }
             return;
         }
     }
@@ -84,6 +89,8 @@ void Load(ScreenCache& cache)
             type = RASTER_FONTTYPE;
         else if (format == QLatin1String("TrueType") || format == QLatin1String("CFF"))
             type = TRUETYPE_FONTTYPE;
+        if (type & TRUETYPE_FONTTYPE)
+            cache.drawn.insert(family.toCaseFolded());
 
         const auto it = index.constFind(family);
         if (it == index.constEnd()) {
@@ -114,6 +121,12 @@ bool ScreenHasFamily(const QString& faceName)
 {
     detail::ScreenFamilies();
     return Cache().folded.contains(faceName.toCaseFolded());
+}
+
+bool ScreenDrawsFamily(const QString& faceName)
+{
+    detail::ScreenFamilies();
+    return Cache().drawn.contains(faceName.toCaseFolded());
 }
 
 void ScreenFontsChanged()

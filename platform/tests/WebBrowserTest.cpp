@@ -7,7 +7,12 @@
 #include <QApplication>
 #include <QDropEvent>
 #include <QMimeData>
+#include <QPrinter>
+#include <QProcess>
+#include <QRegularExpression>
 #include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
 #include <QUrl>
 #include <QWebEnginePage>
 #include <QWebEngineScript>
@@ -126,20 +131,115 @@ TEST_F(Browser, MarkupWrittenIntoTheBodyRunsNoScript)
     EXPECT_TRUE(web->Document().Body().InnerHTML().startsWith(QStringLiteral("<p id=\"t\">kept</p>")));
 }
 
-TEST_F(Browser, BlocksOffScreenAreLaidOutWhenScrolledTo)
+// The console messages of the pages, while it is installed.
+class ConsoleLog {
+public:
+    ConsoleLog() { s_current = this, m_previous = qInstallMessageHandler(&Handle); }
+    ~ConsoleLog() { qInstallMessageHandler(m_previous), s_current = nullptr; }
+    QStringList lines;
+
+private:
+    static void Handle(QtMsgType type, const QMessageLogContext& context, const QString& text)
+    {
+        if (s_current && context.category && QByteArray(context.category).startsWith("js"))
+            s_current->lines << text;
+        else if (s_current && s_current->m_previous)
+            s_current->m_previous(type, context, text);
+    }
+    static inline ConsoleLog* s_current = nullptr;
+    QtMessageHandler m_previous = nullptr;
+};
+
+// Prints through the dialog's answer into a PDF file.
+class PrintToFile final : public ui::PrintDialogPresenter {
+public:
+    explicit PrintToFile(QString file)
+        : m_file(std::move(file))
+    {
+    }
+    bool Choose(QPrinter& printer) override
+    {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(m_file);
+        return true;
+    }
+
+private:
+    QString m_file;
+    ui::ScopedPrintDialogPresenter m_installed { this };
+};
+
+// Lines of one unbreakable word, far wider than the pane and than a sheet of paper.
+const QString WideWord = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZABCDEFGHIJKLMNOPQRSTUVWXYZ");
+QString WidePage()
 {
+    QString html;
+    for (int i = 0; i < 300; ++i)
+        html += QStringLiteral("<p>block %1<br><font size=\"7\">%2</font></p>").arg(i).arg(WideWord);
+    return html;
+}
+
+TEST_F(Browser, BlocksOffScreenAreLaidOutWhenScrolledToAndNoLineIsCut)
+{
+    ConsoleLog console;
     web->Navigate2(QStringLiteral("about:blank"), ui::navNoHistory);
     QSignalSpy done(web->View(), &QWebEngineView::loadFinished);
     ASSERT_TRUE(done.wait(20000));
-    web->Document().Body().SetInnerHTML(QStringLiteral("<p>one</p><p>two</p>"));
-    auto visibility = std::make_shared<QString>();
-    web->View()->page()->runJavaScript(
-        QStringLiteral("getComputedStyle(document.body.lastElementChild).contentVisibility"),
-        QWebEngineScript::ApplicationWorld, [visibility](const QVariant& v) { *visibility = v.toString(); });
-    for (int i = 0; i < 200 && visibility->isEmpty(); ++i)
-        testing_support::Pump(10);
-    EXPECT_EQ(*visibility, QStringLiteral("auto"));
-    EXPECT_EQ(web->Document().Body().InnerHTML(), QStringLiteral("<p>one</p><p>two</p>")) << "the body is as written";
+    for (int page = 0; page < 3; ++page) { // a page replaced by the next, as a click on a face does
+        web->Document().Body().SetInnerHTML(WidePage());
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                return testing_support::Eval(web->View()->page(), QStringLiteral("document.body.childElementCount"))
+                           .toInt()
+                    == 300;
+            },
+            20000));
+        testing_support::Eval(web->View()->page(), QStringLiteral("window.scrollTo(0, document.body.scrollHeight)"));
+        testing_support::Pump(200);
+    }
+    const auto eval
+        = [&](const char* js) { return testing_support::Eval(web->View()->page(), QString::fromLatin1(js)); };
+    EXPECT_EQ(
+        eval("getComputedStyle(document.body.lastElementChild).contentVisibility").toString(), QStringLiteral("auto"))
+        << "blocks off screen wait to be laid out";
+    eval("window.scrollTo(0, 0)");
+    testing_support::Pump(100);
+    EXPECT_GT(eval("document.scrollingElement.scrollWidth - document.scrollingElement.clientWidth").toDouble(), 100)
+        << "the pane scrolls sideways to the end of the widest line";
+    EXPECT_GE(eval("(function(p){return p.getBoundingClientRect().right - p.querySelector('font')"
+                   ".getBoundingClientRect().right;})(document.body.firstElementChild)")
+                  .toDouble(),
+        0)
+        << "the block holds its whole line, so none of it is clipped";
+    EXPECT_EQ(console.lines.filter(QStringLiteral("ResizeObserver")), QStringList());
+
+    // On paper every line is broken at the sheet's width: no word reaches past its right edge.
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString pdf = dir.filePath(QStringLiteral("page.pdf"));
+    {
+        PrintToFile chosen(pdf);
+        web->ExecWB(ui::OLECMDID_PRINT, ui::OLECMDEXECOPT_PROMPTUSER);
+    }
+    QProcess text;
+    text.start(QStringLiteral("pdftotext"),
+        { QStringLiteral("-bbox"), QStringLiteral("-l"), QStringLiteral("1"), pdf, QStringLiteral("-") });
+    ASSERT_TRUE(text.waitForFinished(30000) && text.exitCode() == 0) << text.readAllStandardError().constData();
+    const QString boxes = QString::fromUtf8(text.readAllStandardOutput());
+    const QRegularExpression pageWidth(QStringLiteral("<page width=\"([0-9.]+)\""));
+    const QRegularExpression word(
+        QStringLiteral("<word xMin=\"([0-9.]+)\" yMin=\"[0-9.]+\" xMax=\"([0-9.]+)\"[^>]*>([^<]*)</word>"));
+    const auto sheet = pageWidth.match(boxes);
+    ASSERT_TRUE(sheet.hasMatch()) << boxes.left(400).toStdString();
+    QString letters;
+    for (auto it = word.globalMatch(boxes); it.hasNext();) {
+        const auto m = it.next();
+        EXPECT_LE(m.captured(2).toDouble(), sheet.captured(1).toDouble()) << m.captured(3).toStdString();
+        if (!m.captured(3).startsWith(QLatin1String("block")) && !m.captured(3).at(0).isDigit())
+            letters += m.captured(3);
+    }
+    EXPECT_TRUE(letters.startsWith(WideWord + WideWord))
+        << "the first lines whole, each over lines of the sheet: " << letters.left(120).toStdString();
 }
 
 TEST_F(Browser, ANewBodyOpensAtItsTopNotWhereThePreviousWasScrolled)

@@ -55,7 +55,8 @@ QString Label::FontName() const
 
 void Label::SetFontName(const QString& faceName)
 {
-    if (!gdi::ScreenHasFamily(faceName))
+    // The screen's text is drawn by the page renderer, so a face it cannot draw is not a screen face.
+    if (!gdi::ScreenDrawsFamily(faceName))
         rt::Raise(rt::errInvalidPropertyValue);
     QFont f = m_label->font();
     f.setFamilies({ faceName });

@@ -208,15 +208,20 @@ WebBrowser::WebBrowser(const QString& name, QWidget* parent)
 {
     KeepLocal(m_page->profile());
     m_view->setPage(m_page);
-    // Blocks off screen are laid out and painted when scrolled to: a page of a few thousand
+    // Paragraphs off screen are laid out and painted when scrolled to: a page of a few thousand
     // samples, each in a face of its own, is shown at once instead of after every face is loaded.
+    // Such a block clips what it paints to its box, so each is as wide as its widest line. Sizes are
+    // not remembered ("auto"), and inline content is never skipped, as either can make the page
+    // resize itself in a loop. Paper gets every block laid out, and lines broken at its width.
     QWebEngineScript lazy;
     lazy.setName(QStringLiteral("lazyBlocks"));
     lazy.setInjectionPoint(QWebEngineScript::DocumentReady);
     lazy.setWorldId(QWebEngineScript::ApplicationWorld);
-    lazy.setSourceCode(QStringLiteral("(function(){var s=document.createElement('style');"
-                                      "s.textContent='body>*{content-visibility:auto;contain-intrinsic-size:auto 8em}';"
-                                      "(document.head||document.documentElement).appendChild(s);})();"));
+    lazy.setSourceCode(QStringLiteral(
+        "(function(){var s=document.createElement('style');"
+        "s.textContent='body>p{content-visibility:auto;contain-intrinsic-block-size:8em;width:fit-content}"
+        "@media print{body>p{content-visibility:visible}body{overflow-wrap:anywhere}}';"
+        "(document.head||document.documentElement).appendChild(s);})();"));
     m_page->scripts().insert(lazy);
     QWebEngineSettings* s = m_page->settings();
     s->setAttribute(QWebEngineSettings::JavascriptEnabled, false);

@@ -9,7 +9,11 @@ Every outline glyph is a plain box or bar: the fonts are for naming and counting
 import os
 import sys
 
+from fontTools import t1Lib
+from fontTools.agl import UV2AGL
 from fontTools.fontBuilder import FontBuilder
+from fontTools.misc.psCharStrings import T1CharString
+from fontTools.pens.t2CharStringPen import T2CharStringPen
 from fontTools.pens.ttGlyphPen import TTGlyphPen
 from fontTools.ttLib import TTCollection, TTFont
 
@@ -57,6 +61,61 @@ def outline_font(family, style, typographic=None, width=600, weight=400, italic=
     fb.setupPost(italicAngle=-12 if italic else 0)
     fb.font["head"].macStyle = (1 if bold else 0) | (2 if italic else 0)
     return fb.font
+
+
+def cff_font(family, width=600):
+    """An OpenType font with CFF outlines: the same boxes as outline_font's."""
+    names = [".notdef", "space"] + ["g%02x" % ord(c) for c in CHARS]
+    fb = FontBuilder(1000, isTTF=False)
+    fb.setupGlyphOrder(names)
+    cmap = {ord(" "): "space"}
+    cmap.update({ord(c): "g%02x" % ord(c) for c in CHARS})
+    fb.setupCharacterMap(cmap)
+    charstrings = {}
+    for n in names:
+        pen = T2CharStringPen(width, None)
+        if n not in (".notdef", "space"):
+            glyph(width, False).draw(pen, None)
+        charstrings[n] = pen.getCharString()
+    ps = family.replace(" ", "") + "-Regular"
+    fb.setupCFF(ps, {"FullName": family}, charstrings, {})
+    fb.setupHorizontalMetrics({n: (width, 50) for n in names})
+    fb.setupHorizontalHeader(ascent=800, descent=-200)
+    fb.setupNameTable({"familyName": family, "styleName": "Regular", "psName": ps,
+                       "uniqueFontIdentifier": "Glyphary Tests: %s CFF" % family})
+    fb.setupOS2(usWeightClass=400, fsSelection=0x40, sTypoAscender=800, sTypoDescender=-200,
+                usWinAscent=800, usWinDescent=200)
+    fb.setupPost()
+    return fb.font
+
+
+def type1_font(family, width=600):
+    """A Type 1 font (written with saveAs(path, "PFB")): the same boxes, by standard glyph names."""
+    bar = [70, "hlineto", 700, "vlineto", -70, "hlineto", "closepath"]
+    box = [0, width, "hsbw", 50, 0, "rmoveto"] + bar + [width - 170, 0, "rmoveto"] + bar + ["endchar"]
+    charstrings = {".notdef": T1CharString(program=[0, width, "hsbw", "endchar"]),
+                   "space": T1CharString(program=[0, width, "hsbw", "endchar"])}
+    encoding = [".notdef"] * 256
+    encoding[32] = "space"
+    for c in CHARS:
+        charstrings[UV2AGL[ord(c)]] = T1CharString(program=list(box))
+        encoding[ord(c)] = UV2AGL[ord(c)]
+    for charstring in charstrings.values():
+        charstring.compile()
+    font = t1Lib.T1Font.__new__(t1Lib.T1Font)  # built, not read from a file
+    font.encoding = "ascii"
+    font.font = {
+        "FontName": family.replace(" ", ""), "FontType": 1, "PaintType": 0,
+        "FontMatrix": [0.001, 0, 0, 0.001, 0, 0], "FontBBox": [0, 0, width, 700],
+        "FontInfo": {"version": "001.000", "FullName": family, "FamilyName": family, "Weight": "Regular",
+                     "ItalicAngle": 0, "isFixedPitch": False, "UnderlinePosition": -100,
+                     "UnderlineThickness": 50},
+        "Encoding": encoding,
+        "Private": {"BlueValues": [], "lenIV": 4, "password": 5839, "MinFeature": (16, 16),
+                    "Subrs": t1Lib.std_subrs},
+        "CharStrings": charstrings,
+    }
+    return font
 
 
 def bdf_font(family):
