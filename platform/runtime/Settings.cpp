@@ -3,11 +3,15 @@
 #include "Conversions.h"
 #include "ErrObject.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QStringList>
+
+#include <map>
+#include <memory>
 
 namespace rt {
 
@@ -41,9 +45,38 @@ QString SettingsFilePath(const QString& appName)
     return config + QLatin1Char('/') + appName + QLatin1Char('/') + appName + QStringLiteral(".ini");
 }
 
+namespace {
+
+// One reader per file and thread: a new one takes the file's state afresh, which a page of
+// thousands of faces, each reading the sample text, would do once per face. Writes of this process
+// reach it through the file cache it shares with them; a file changed by another process since the
+// last read is read again.
+QSettings& Reader(const QString& file)
+{
+    struct Entry {
+        std::unique_ptr<QSettings> store;
+        QDateTime modified;
+        qint64 size = -1;
+    };
+    static thread_local std::map<QString, Entry> readers;
+    Entry& reader = readers[file];
+    const QFileInfo info(file);
+    const QDateTime modified = info.lastModified();
+    const qint64 size = info.exists() ? info.size() : -1;
+    if (!reader.store)
+        reader.store = std::make_unique<QSettings>(file, QSettings::IniFormat);
+    else if (modified != reader.modified || size != reader.size)
+        reader.store->sync();
+    reader.modified = modified;
+    reader.size = size;
+    return *reader.store;
+}
+
+} // namespace
+
 QString GetSetting(const QString& appName, const QString& section, const QString& key, const QString& strDefault)
 {
-    QSettings store(SettingsFilePath(appName), QSettings::IniFormat);
+    QSettings& store = Reader(SettingsFilePath(appName));
     const QString path = KeyPath(section, key);
     if (!store.contains(path))
         return strDefault;

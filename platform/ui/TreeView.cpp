@@ -81,16 +81,37 @@ Node& Node::Child() const
 }
 
 namespace {
+// Where an item was last found among its siblings: walking a device's thousands of faces with Next
+// would otherwise search the list from its start for every one.
+struct Place {
+    const QTreeWidgetItem* item = nullptr;
+    int at = -1;
+};
+thread_local Place g_lastPlace;
+
+QTreeWidgetItem* SiblingAt(QTreeWidgetItem* item, int at)
+{
+    QTreeWidgetItem* parent = item->parent();
+    return parent ? parent->child(at) : item->treeWidget()->topLevelItem(at);
+}
+
 QTreeWidgetItem* Sibling(QTreeWidgetItem* item, int offset, bool last)
 {
     QTreeWidgetItem* parent = item->parent();
     QTreeWidget* tree = item->treeWidget();
     const int count = parent ? parent->childCount() : tree->topLevelItemCount();
-    const int at = parent ? parent->indexOfChild(item) : tree->indexOfTopLevelItem(item);
-    const int want = last ? count - 1 : at + offset;
+    int want = count - 1;
+    if (!last) {
+        int at = g_lastPlace.item == item ? g_lastPlace.at : -1;
+        if (at < 0 || SiblingAt(item, at) != item)
+            at = parent ? parent->indexOfChild(item) : tree->indexOfTopLevelItem(item);
+        want = at + offset;
+    }
     if (want < 0 || want >= count)
         return nullptr;
-    return parent ? parent->child(want) : tree->topLevelItem(want);
+    QTreeWidgetItem* found = SiblingAt(item, want);
+    g_lastPlace = { found, want };
+    return found;
 }
 } // namespace
 
