@@ -298,15 +298,16 @@ void HtmlBody::CheckCurrent() const
 void HtmlBody::SetInnerHTML(const QString& html)
 {
     CheckCurrent();
-    // Parsed first in an inert document of the same (quirks) mode, where nothing loads or acts: a
-    // refresh to about:blank never reaches acceptNavigationRequest, so refresh tags are dropped
-    // there before the nodes go into the page in one step. A new body starts at its top.
+    // Parsed first into a template's content, where nothing loads or acts: a refresh to about:blank
+    // never reaches acceptNavigationRequest, so refresh tags are dropped there before the nodes go
+    // into the page in one step. The template's inert document is the page's own, made once; a new
+    // document per page would be freed only by a collection that pages of text seldom cause. A new
+    // body starts at its top.
     m_browser.m_page->runJavaScript(
-        QStringLiteral("(function(h){var d=new DOMParser().parseFromString('','text/html');d.body.innerHTML=h;"
-                       "d.body.querySelectorAll('meta[http-equiv]').forEach(function(m){"
+        QStringLiteral("(function(h){var t=document.createElement('template');t.innerHTML=h;"
+                       "t.content.querySelectorAll('meta[http-equiv]').forEach(function(m){"
                        "if(m.httpEquiv.trim().toLowerCase()==='refresh')m.remove();});"
-                       "document.body.replaceChildren.apply(document.body,Array.from(d.body.childNodes));"
-                       "window.scrollTo(0,0);})(")
+                       "document.body.replaceChildren(t.content);window.scrollTo(0,0);})(")
             + JsString(html) + QStringLiteral(");"),
         QWebEngineScript::ApplicationWorld);
 }
