@@ -18,6 +18,13 @@ void PrepareProcess()
         qputenv("QT_XCB_GL_INTEGRATION", "none");
     if (::geteuid() == 0)
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    // The zygotes exist to start sandboxed processes. Without the sandbox (root, or the user's own
+    // choice) the renderer is started directly, which spares two processes (some 70 MiB).
+    if (qEnvironmentVariable("QTWEBENGINE_DISABLE_SANDBOX") == QLatin1String("1")) {
+        QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
+        if (!flags.contains("--no-zygote"))
+            qputenv("QTWEBENGINE_CHROMIUM_FLAGS", (flags.isEmpty() ? flags : flags + ' ') + "--no-zygote");
+    }
 }
 
 } // namespace ui
