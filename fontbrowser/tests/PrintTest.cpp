@@ -1,13 +1,19 @@
 // File, Print to the tests' private CUPS server.
 #include "MainWindowFixture.h"
+#include "PrintedOutput.h"
 #include "ui/WebBrowser.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
+#include <QDialogButtonBox>
 #include <QFile>
 #include <QFileInfo>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QProcess>
+#include <QPushButton>
+#include <QSpinBox>
 #include <QTimer>
 
 namespace {
@@ -29,9 +35,11 @@ public:
         } else {
             printer.setPrinterName(printerName);
         }
+        printer.setCopyCount(copies);
         return true;
     }
     QString printerName, outputFile;
+    int copies = 1;
     int shown = 0;
 
 private:
@@ -133,6 +141,63 @@ TEST_F(Printing, CancellingTheRealPrintDialogPrintsNothing)
     EXPECT_TRUE(boxes->shown.empty());
     EXPECT_EQ(JobsEver(), before) << "no job reached the server";
     EXPECT_FALSE(QFile::exists(Output()));
+}
+
+TEST_F(Printing, WhatTheUserChoosesInTheRealDialogIsWhatTheQueueIsAskedFor)
+{
+    const ui::ScopedPrintDialogPresenter real(nullptr);
+    frmMain* f = Start();
+    ASSERT_NE(f, nullptr);
+    const QString queue = QStringLiteral("Two_Sided_Colour");
+    bool seen = false;
+    QTimer::singleShot(0, [&] {
+        testing_support::RunScripted([&] {
+            QPrintDialog* d = nullptr;
+            ASSERT_TRUE(testing_support::WaitFor(
+                [&] {
+                    for (QWidget* w : QApplication::topLevelWidgets())
+                        if (auto* p = qobject_cast<QPrintDialog*>(w); p && p->isVisible())
+                            d = p;
+                    return d != nullptr;
+                },
+                10000));
+            seen = true;
+            auto* printers = d->findChild<QComboBox*>(QStringLiteral("printers"));
+            ASSERT_NE(printers, nullptr);
+            printers->setCurrentIndex(printers->findText(queue));
+            d->findChild<QSpinBox*>(QStringLiteral("copies"))->setValue(2);
+            d->findChild<QAbstractButton*>(QStringLiteral("duplexLong"))->click();
+            d->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+        });
+    });
+    const std::vector<testing_support::CupsJob> before = testing_support::JobsOn(queue);
+    f->mnuFilePrint->Action()->trigger();
+    EXPECT_TRUE(seen);
+    EXPECT_TRUE(boxes->shown.empty());
+    const std::vector<testing_support::CupsJob> jobs = testing_support::NewJobs(queue, before);
+    ASSERT_EQ(jobs.size(), 1u);
+    EXPECT_EQ(jobs[0].Attribute(QStringLiteral("copies")), QStringLiteral("2"));
+    EXPECT_EQ(jobs[0].Attribute(QStringLiteral("multiple-document-handling")),
+        QStringLiteral("separate-documents-collated-copies"));
+    EXPECT_EQ(jobs[0].Attribute(QStringLiteral("sides")), QStringLiteral("two-sided-long-edge"));
+    EXPECT_TRUE(testing_support::WaitForJob(jobs[0].id));
+}
+
+TEST_F(Printing, WhatTheQueueCannotApplyIsReportedAndNothingIsPrinted)
+{
+    frmMain* f = Start();
+    ASSERT_NE(f, nullptr);
+    dialog.printerName = QStringLiteral("Text_File");
+    dialog.copies = 10000;
+    const int before = JobsEver();
+    f->mnuFilePrint->Action()->trigger();
+    ASSERT_EQ(boxes->shown.size(), 1u);
+    EXPECT_EQ(boxes->shown[0].prompt,
+        QStringLiteral("Critical error while trying to print the font display.\r\n\r\nError=(482) Printer error: "
+                       "The printer Text_File cannot apply these choices:\r\n- 10000 copies (it makes at most "
+                       "9999)\r\nChange them, or choose another printer.\r\nSource=frmMain:mnuFilePrint_Click"));
+    EXPECT_EQ(JobsEver(), before) << "no job reached the server";
+    EXPECT_TRUE(f->IsLoaded());
 }
 
 } // namespace

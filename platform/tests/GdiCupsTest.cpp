@@ -1,4 +1,5 @@
-// Printers from the tests' private CUPS server: a queue on a PostScript PPD and a raw queue.
+// Printers from the tests' private CUPS server: a queue on a PostScript PPD, a raw queue and two
+// queues on PPDs without resident fonts.
 #include "gdi/Gdi.h"
 
 #include <gtest/gtest.h>
@@ -34,16 +35,17 @@ std::vector<QString> SortedNames(const std::vector<gdi::FamilyReport>& f)
 TEST(CupsPrinters, ListedInCupsOrder)
 {
     std::vector<gdi::Printer> printers = gdi::Printers();
-    ASSERT_EQ(printers.size(), 3u);
+    ASSERT_EQ(printers.size(), 4u);
     EXPECT_EQ(printers[0].DeviceName(), QStringLiteral("Glyphary_PDF"));
     EXPECT_EQ(printers[1].DeviceName(), QStringLiteral("Raw_Queue"));
     EXPECT_EQ(printers[2].DeviceName(), QStringLiteral("Text_File"));
+    EXPECT_EQ(printers[3].DeviceName(), QStringLiteral("Two_Sided_Colour"));
 }
 
 TEST(CupsPrinters, APostScriptQueueOffersItsResidentFontsThenTheScalableScreenFamilies)
 {
     std::vector<gdi::Printer> printers = gdi::Printers();
-    ASSERT_EQ(printers.size(), 3u);
+    ASSERT_EQ(printers.size(), 4u);
     const auto families = Enumerate(printers[0].hDC());
     ASSERT_EQ(families.size(), 35u + ScalableScreen.size());
     EXPECT_EQ(families[0].faceName, QStringLiteral("AvantGarde-Book"));
@@ -60,9 +62,10 @@ TEST(CupsPrinters, APostScriptQueueOffersItsResidentFontsThenTheScalableScreenFa
 TEST(CupsPrinters, ARawQueueOffersTheScalableScreenFamiliesOnly)
 {
     std::vector<gdi::Printer> printers = gdi::Printers();
-    ASSERT_EQ(printers.size(), 3u);
+    ASSERT_EQ(printers.size(), 4u);
     EXPECT_EQ(SortedNames(Enumerate(printers[1].hDC())), ScalableScreen);
     EXPECT_EQ(SortedNames(Enumerate(printers[2].hDC())), ScalableScreen) << "a PPD without resident fonts";
+    EXPECT_EQ(SortedNames(Enumerate(printers[3].hDC())), ScalableScreen) << "a PPD without resident fonts";
 }
 
 } // namespace

@@ -1,6 +1,6 @@
 #include "WebBrowser.h"
 
-#include "Printing.h"
+#include "PrintCommand.h"
 #include "runtime/ErrObject.h"
 #include "shell/Shell.h"
 
@@ -11,10 +11,6 @@
 #include <QJsonDocument>
 #include <QMouseEvent>
 #include <QPointer>
-#include <QPrintDialog>
-#include <QPrinter>
-#include <QPrinterInfo>
-#include <QTemporaryDir>
 #include <QTimer>
 #include <QWebEngineHistory>
 #include <QWebEnginePage>
@@ -340,77 +336,11 @@ QString HtmlBody::InnerHTML() const
     return answer->html;
 }
 
-namespace {
-
-PrintDialogPresenter* g_printPresenter = nullptr;
-
-class QtPrintDialog final : public PrintDialogPresenter {
-public:
-    bool Choose(QPrinter& printer) override
-    {
-        QPrintDialog dialog(&printer, QApplication::activeWindow());
-        return dialog.exec() == QDialog::Accepted;
-    }
-};
-
-constexpr std::int32_t errPrinter = 482;
-constexpr int PrintTimeoutMs = 120000;
-
-} // namespace
-
-PrintDialogPresenter* SetPrintDialogPresenter(PrintDialogPresenter* presenter)
-{
-    return std::exchange(g_printPresenter, presenter);
-}
-
 void WebBrowser::ExecWB(std::int32_t cmdID, std::int32_t cmdexecopt)
 {
     if (cmdID != OLECMDID_PRINT)
         rt::Raise(rt::errInvalidProcedureCall);
-    QPrinter printer(QPrinter::HighResolution);
-    if (cmdexecopt == OLECMDEXECOPT_PROMPTUSER) {
-        QtPrintDialog real;
-        PrintDialogPresenter& dialog = g_printPresenter ? *g_printPresenter : static_cast<PrintDialogPresenter&>(real);
-        if (!dialog.Choose(printer))
-            return;
-    }
-    // Qt falls back to the default printer for a name it does not know: a printer that went away
-    // since the dialog is a failure, not a job for another printer.
-    const bool toFile = printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty();
-    if (!printer.isValid() || (!toFile && QPrinterInfo::printerInfo(printer.printerName()).isNull()))
-        rt::Raise(errPrinter, {}, QStringLiteral("Printer error: %1 cannot be used").arg(printer.printerName()));
-
-    // The page goes out as the PDF that WebEngine makes of it, text and all, in the layout the
-    // dialog chose: into the chosen file, or through a file of our own to the chosen CUPS queue.
-    QTemporaryDir spool;
-    const QString pdf = toFile ? printer.outputFileName() : spool.filePath(QStringLiteral("page.pdf"));
-    if (!toFile && !spool.isValid())
-        rt::Raise(errPrinter, {}, QStringLiteral("Printer error: no room to prepare the page"));
-
-    struct Outcome {
-        bool done = false, ok = false;
-        QPointer<QEventLoop> loop;
-    };
-    auto outcome = std::make_shared<Outcome>(); // shared with the signal, which may come after the wait
-    QEventLoop loop;
-    outcome->loop = &loop;
-    const QMetaObject::Connection c
-        = QObject::connect(m_page, &QWebEnginePage::pdfPrintingFinished, m_view, [outcome](const QString&, bool ok) {
-              outcome->done = true;
-              outcome->ok = ok;
-              if (outcome->loop)
-                  outcome->loop->quit();
-          });
-    m_page->printToPdf(pdf, printer.pageLayout());
-    QTimer::singleShot(PrintTimeoutMs, &loop, &QEventLoop::quit);
-    if (!outcome->done)
-        loop.exec();
-    outcome->loop = nullptr;
-    QObject::disconnect(c);
-    if (!outcome->done || !outcome->ok)
-        rt::Raise(errPrinter, {}, QStringLiteral("Printer error: the page could not be prepared for printing"));
-    if (!toFile)
-        SpoolToPrinter(printer.printerName(), pdf, printer.docName(), printer.copyCount());
+    PrintPage(*m_page, cmdexecopt == OLECMDEXECOPT_PROMPTUSER);
 }
 
 WebBrowser::~WebBrowser()

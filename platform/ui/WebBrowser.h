@@ -29,14 +29,13 @@
 // state in wParam and the position in lParam; a chain that does not pass one on to the end of the
 // chain keeps it from the page.
 #include "Control.h"
-#include "runtime/ScopedSeam.h"
+#include "PrintDialog.h"
 #include "user/Messages.h"
 
 #include <QVariant>
 #include <cstdint>
 #include <map>
 
-class QPrinter;
 class QWebEngineView;
 
 namespace ui {
@@ -56,20 +55,6 @@ class WebBrowser;
 
 enum OleCommand : std::int32_t { OLECMDID_PRINT = 6 };
 enum OleCommandOption : std::int32_t { OLECMDEXECOPT_DODEFAULT = 0, OLECMDEXECOPT_PROMPTUSER = 1 };
-
-// The print dialog: tests install one that answers for the user; otherwise Qt's is shown.
-class PrintDialogPresenter {
-public:
-    virtual ~PrintDialogPresenter() = default;
-    // Sets the printer up as the user chose; false when the user cancelled.
-    virtual bool Choose(QPrinter& printer) = 0;
-};
-// Borrowed; nullptr restores the real dialog. Returns the one it replaces.
-PrintDialogPresenter* SetPrintDialogPresenter(PrintDialogPresenter* presenter);
-
-// Installs a print dialog (nullptr: the real one) for its lifetime and then puts the previous one
-// back, however the scope is left.
-using ScopedPrintDialogPresenter = rt::ScopedSeam<PrintDialogPresenter, &SetPrintDialogPresenter>;
 
 enum BrowserNavConstants : std::int32_t {
     navNoHistory = 2,
@@ -126,9 +111,9 @@ public:
     HtmlDocument Document();
 
     // The print command: with the prompt option the print dialog comes first; on confirmation the
-    // page is printed as it is rendered, and the call returns when the printer has it. A cancel
-    // prints nothing. A printer that fails raises error 482 (printer error). Other commands raise
-    // error 5 (invalid procedure call).
+    // page is printed as it is rendered, as PrintPage (PrintCommand.h) says, and the call returns
+    // when the printer has it. A cancel prints nothing. A printer that fails raises error 482
+    // (printer error). Other commands raise error 5 (invalid procedure call).
     void ExecWB(std::int32_t cmdID, std::int32_t cmdexecopt);
 
     QWebEngineView* View() const { return m_view; }
