@@ -20,6 +20,7 @@ frmAbout::frmAbout()
     pbIcon = Add(std::make_unique<ui::PictureBox>(QStringLiteral("pbIcon"), Client()));
     pbIcon->Move(240, 240, 480, 480);
     pbIcon->SetPicture(Icons::Window().pixmap(32, 32));
+    pbIcon->SetAccessibleName(QStringLiteral("Glyphary icon"));
 
     lblTitle = Add(std::make_unique<ui::Label>(QStringLiteral("lblTitle"), Client()));
     lblTitle->SetCaption(QStringLiteral("Orvane Glyphary"));
@@ -42,7 +43,7 @@ frmAbout::frmAbout()
     lblURL[0]->SetCaption(MakerHomePage);
     lblURL[0]->Move(900, 1200, 4200, 300);
     lblURL[0]->SetForeColor(QColor(0, 0, 255));
-    lblURL[0]->SetLinkPointer();
+    lblURL[0]->SetLink();
     lblURL[0]->Click = [this] { lblURL_Click(0); };
 
     cmdOK = Add(std::make_unique<ui::CommandButton>(QStringLiteral("cmdOK"), Client()));

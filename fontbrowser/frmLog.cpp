@@ -25,7 +25,9 @@ frmLog::frmLog()
     SetCaption(QStringLiteral("SET AT RUN TIME"));
     sbStatus = Add(std::make_unique<ui::StatusBar>(QStringLiteral("sbStatus"), Client()));
     sbStatus->AddPanel(QString(), 0, QString());
+    sbStatus->SetAccessibleName(QStringLiteral("Status"));
     webResults = Add(std::make_unique<ui::WebBrowser>(QStringLiteral("webResults"), Client()));
+    webResults->SetAccessibleName(QStringLiteral("Page"));
     cmdOK = Add(std::make_unique<ui::CommandButton>(QStringLiteral("cmdOK"), Client()));
     cmdOK->SetCaption(QStringLiteral("OK"));
     cmdOK->Move(0, 0, 1095, 315);

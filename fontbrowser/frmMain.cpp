@@ -124,6 +124,7 @@ void frmMain::CreateControls()
     picSplitter = Add(std::make_unique<ui::PictureBox>(QStringLiteral("picSplitter"), client));
     picSplitter->SetBackColor(QColor(128, 128, 128));
     picSplitter->SetVisible(false);
+    picSplitter->HideFromAccessibility(); // only the mouse's drag bar; the splitter is what moves
 
     for (const QString& key : { QStringLiteral("Bold"), QStringLiteral("Italic"), QStringLiteral("Underline"),
              QStringLiteral("Strikethrough") })
@@ -145,6 +146,9 @@ void frmMain::CreateControls()
         QStringLiteral("Display Selected Font In Strikethrough Text"), ui::tbrCheck);
     cbTools->SetBandChild(*tbTools);
     tbTools->ButtonClick = [this](ui::ToolbarButton& button) { tbTools_ButtonClick(button); };
+    // View, Toolbar shows and hides the whole cool bar: to the user it is the toolbar.
+    cbTools->SetAccessibleName(QStringLiteral("Toolbar"));
+    tbTools->SetAccessibleName(QStringLiteral("Styles"));
 
     sbStatus = Add(std::make_unique<ui::StatusBar>(QStringLiteral("sbStatus"), client));
     sbStatus->AddPanel(QString(), 0, QString());
@@ -154,23 +158,43 @@ void frmMain::CreateControls()
         QStringLiteral("Underline"), 860, QStringLiteral("Displays the status of the underline setting."));
     sbStatus->AddPanel(
         QStringLiteral("Strikethrough"), 1130, QStringLiteral("Displays the status of the strikethrough setting."));
+    sbStatus->SetAccessibleName(QStringLiteral("Status"));
+    for (const QString& key : StyleKeys)
+        ShowStyleStatus(key, false);
 
     tvFontTree = Add(std::make_unique<ui::TreeView>(QStringLiteral("tvFontTree"), client));
+    tvFontTree->SetAccessibleName(QStringLiteral("Fonts"));
     tvFontTree->SetImageList(&imgTree);
     tvFontTree->NodeClick = [this](ui::Node& node) { tvFontTree_NodeClick(node); };
     tvFontTree->Collapse = [this](ui::Node& node) { tvFontTree_Collapse(node); };
 
     webDisplay = Add(std::make_unique<ui::WebBrowser>(QStringLiteral("webDisplay"), client));
+    webDisplay->SetAccessibleName(QStringLiteral("Preview"));
 
     lblFontTest = Add(std::make_unique<ui::Label>(QStringLiteral("lblFontTest"), client));
     lblFontTest->SetCaption(QStringLiteral("Test if font can be displayed. Not visible at run time"));
     lblFontTest->SetVisible(false);
+    lblFontTest->HideFromAccessibility();
 
     imgSplitter = Add(std::make_unique<ui::ImageControl>(QStringLiteral("imgSplitter"), client));
     imgSplitter->SetMousePointer(ui::vbSizeWE);
     imgSplitter->MouseDown = [this](int b, int s, float x, float y) { imgSplitter_MouseDown(b, s, x, y); };
     imgSplitter->MouseMove = [this](int b, int s, float x, float y) { imgSplitter_MouseMove(b, s, x, y); };
     imgSplitter->MouseUp = [this](int b, int s, float x, float y) { imgSplitter_MouseUp(b, s, x, y); };
+    // Keyboard users move the splitter with the arrow keys, and screen readers read its place.
+    imgSplitter->SetTabStop(true);
+    imgSplitter->KeyDown = [this](int key, int shift) { imgSplitter_KeyDown(key, shift); };
+    imgSplitter->SetAccessibleName(QStringLiteral("Splitter"));
+    imgSplitter->SetAccessibleDescription(QStringLiteral("Left and Right arrows move it; Home and End to its limits."));
+    imgSplitter->SetAccessibleRole(QAccessible::Splitter);
+    imgSplitter->SetAccessibleRange({ [this] { return imgSplitter->Left(); }, [] { return double(MinSplitPosition); },
+        [this] { return Width() - MinSplitPosition; }, [this](double v) { MoveSplitterTo(v); } });
+
+    // Tab goes from the toolbar's buttons (first as they are made first) to the tree, the splitter and
+    // the preview; the focus starts in the tree.
+    tvFontTree->SetTabIndex(0);
+    imgSplitter->SetTabIndex(1);
+    webDisplay->SetTabIndex(2);
     // The drag bar lies over the panes while it is shown.
     picSplitter->Widget()->raise();
 

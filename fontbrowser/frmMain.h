@@ -99,6 +99,12 @@ public:
     void imgSplitter_MouseDown(int Button, int Shift, float X, float Y);
     void imgSplitter_MouseMove(int Button, int Shift, float X, float Y);
     void imgSplitter_MouseUp(int Button, int Shift, float X, float Y);
+    // The arrow keys move the splitter a step, Home and End to its limits, laid out at once.
+    void imgSplitter_KeyDown(int KeyCode, int Shift);
+    // A screen reader's move of the splitter to a position in twips.
+    void MoveSplitterTo(double position);
+    static constexpr std::int32_t MinSplitPosition = 1500; // and the least room kept right of it
+    static constexpr std::int32_t SplitterKeyStep = 150;
 
     // Styles and bars.
     void mnuViewBold_Click();
@@ -150,6 +156,8 @@ public:
         = QStringLiteral("This operation returned because the timeout period expired: no answer from the update check");
     // Flips one style from its View menu item, then renders; procedure names its error report.
     void ToggleStyle(ui::MenuItem* item, const QString& key, const char* procedure);
+    // Writes a style's status panel, and names it for screen readers as it shows: on or off.
+    void ShowStyleStatus(const QString& key, bool on);
     // Flips a bar's View menu item and shows or hides the bar to match, then lays out.
     void ToggleBar(ui::MenuItem* item, ui::Control& bar, const char* procedure);
     // Renders the selected node's page for a tree handler; procedure names its error report.

@@ -6,9 +6,11 @@
 #include "runtime/Conversions.h"
 #include "runtime/ErrObject.h"
 
+#include <cmath>
+
 namespace {
 
-constexpr std::int32_t MinSplit = 1500; // smallest position, and least room kept right of it
+constexpr std::int32_t MinSplit = frmMain::MinSplitPosition;
 constexpr double SplitterWidth = 45;
 
 } // namespace
@@ -78,6 +80,45 @@ void frmMain::imgSplitter_MouseMove(int, int, float X, float)
             picSplitter->SetLeft(Width() - MinSplit);
     } catch (...) {
         ReportSplitterError("imgSplitter_MouseMove");
+        Unload();
+    }
+}
+
+void frmMain::imgSplitter_KeyDown(int KeyCode, int)
+{
+    try {
+        const std::int32_t position = rt::RoundToLong(imgSplitter->Left());
+        switch (KeyCode) {
+        case ui::vbKeyLeft:
+            SizeControls(position - SplitterKeyStep);
+            break;
+        case ui::vbKeyRight:
+            SizeControls(position + SplitterKeyStep);
+            break;
+        case ui::vbKeyHome:
+            SizeControls(MinSplit);
+            break;
+        case ui::vbKeyEnd:
+            SizeControls(rt::RoundToLong(Width() - MinSplit));
+            break;
+        default:
+            break;
+        }
+    } catch (...) {
+        ReportSplitterError("imgSplitter_KeyDown");
+        Unload();
+    }
+}
+
+void frmMain::MoveSplitterTo(double position)
+{
+    try {
+        // Any number may come from outside: within the limits it is a whole number of twips.
+        if (!std::isfinite(position))
+            return;
+        SizeControls(rt::RoundToLong(qBound<double>(MinSplit, position, qMax<double>(MinSplit, Width() - MinSplit))));
+    } catch (...) {
+        ReportSplitterError("MoveSplitterTo");
         Unload();
     }
 }

@@ -15,16 +15,24 @@ void frmMain::ToggleStyle(ui::MenuItem* item, const QString& key, const char* pr
         item->SetChecked(!item->Checked());
         if (item->Checked()) {
             tbTools->Button(key).SetValue(1);
-            sbStatus->Panels(key).SetText(key);
+            ShowStyleStatus(key, true);
         } else {
             tbTools->Button(key).SetValue(0);
-            sbStatus->Panels(key).SetText(QString());
+            ShowStyleStatus(key, false);
         }
         CreateDisplay(tvFontTree->SelectedItem().Index());
     } catch (...) {
         modMain::ReportCurrentError(QStringLiteral("frmMain:") + QString::fromLatin1(procedure), ErrorMessage, true);
         Unload();
     }
+}
+
+void frmMain::ShowStyleStatus(const QString& key, bool on)
+{
+    ui::Panel& panel = sbStatus->Panels(key);
+    panel.SetText(on ? key : QString());
+    // An empty panel would otherwise read as nothing, and its word alone as on whatever it shows.
+    panel.SetAccessibleName(key + (panel.Text().isEmpty() ? QStringLiteral(" off") : QStringLiteral(" on")));
 }
 
 void frmMain::mnuViewBold_Click()
@@ -55,7 +63,7 @@ void frmMain::tbTools_ButtonClick(ui::ToolbarButton& Button)
             if (Button.Key() != key)
                 continue;
             item->SetChecked(Button.Value() != 0);
-            sbStatus->Panels(key).SetText(item->Checked() ? key : QString());
+            ShowStyleStatus(key, item->Checked());
             CreateDisplay(tvFontTree->SelectedItem().Index());
             return;
         }

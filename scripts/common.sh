@@ -13,6 +13,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev python3-fonttools
   cups-daemon cups-client cups-filters cups-filters-core-drivers printer-driver-cups-pdf poppler-utils
   xvfb xdotool imagemagick openbox x11-utils
+  at-spi2-core libatspi2.0-dev
   fonts-dejavu-core
   e2fsprogs
 )

@@ -1,156 +1,17 @@
 // The built program started as a user starts it, on an X server of the test's own (Xvfb), driven
 // with real key presses through xdotool.
+#include "GlyphxProcess.h"
 #include "TestSupport.h"
 #include "runtime/Settings.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QPoint>
-#include <QProcess>
 #include <QRect>
 #include <QRegularExpression>
 #include <QSize>
-#include <QThread>
 #include <csignal>
-#include <gtest/gtest.h>
 
 namespace {
-
-class GlyphxProcess : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        // Xvfb picks a free display itself and writes its number to our end of its stdout.
-        xvfb.setProgram(QStringLiteral("Xvfb"));
-        xvfb.setArguments({ QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
-            QStringLiteral("0"), QStringLiteral("1280x1024x24"), QStringLiteral("-nolisten"), QStringLiteral("tcp") });
-        xvfb.start();
-        ASSERT_TRUE(xvfb.waitForStarted(10000)) << "Xvfb is not installed";
-        QByteArray number;
-        QElapsedTimer t;
-        t.start();
-        while (!number.contains('\n') && t.elapsed() < 20000) {
-            xvfb.waitForReadyRead(200);
-            number += xvfb.readAllStandardOutput();
-        }
-        ASSERT_TRUE(number.contains('\n')) << "Xvfb did not report its display";
-        display = QStringLiteral(":") + QString::fromLatin1(number.trimmed());
-
-        configHome = testing_support::FreshConfigHome();
-        env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("DISPLAY"), display);
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-        env.insert(QStringLiteral("XDG_CONFIG_HOME"), configHome);
-    }
-
-    void TearDown() override
-    {
-        if (glyphx.state() != QProcess::NotRunning) {
-            glyphx.kill();
-            glyphx.waitForFinished(5000);
-        }
-        End(xvfb); // by its PID, as QProcess knows it
-    }
-
-    // Runs an X client on the test's display; its standard output.
-    QString Tool(const QString& program, const QStringList& args)
-    {
-        QProcess p;
-        p.setProcessEnvironment(env);
-        p.start(program, args);
-        p.waitForFinished(10000);
-        return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
-    }
-
-    QString Xdotool(const QStringList& args) { return Tool(QStringLiteral("xdotool"), args); }
-
-    static void End(QProcess& p)
-    {
-        if (p.state() == QProcess::NotRunning)
-            return;
-        p.terminate();
-        if (!p.waitForFinished(5000)) {
-            p.kill();
-            p.waitForFinished(5000);
-        }
-    }
-
-    // Polls until the condition holds or the time runs out.
-    static bool WaitFor(const std::function<bool()>& condition, int milliseconds)
-    {
-        QElapsedTimer t;
-        t.start();
-        while (t.elapsed() < milliseconds) {
-            if (condition())
-                return true;
-            QThread::msleep(50);
-        }
-        return condition();
-    }
-
-    void StartGlyphx()
-    {
-        glyphx.setProcessEnvironment(env);
-        glyphx.setProgram(QStringLiteral(GLYPHX_EXE));
-        glyphx.start();
-        ASSERT_TRUE(glyphx.waitForStarted(10000));
-    }
-
-    // The first visible window titled "Orvane Glyphary", waiting for it to come; empty if none did.
-    QString WaitForTitledWindow()
-    {
-        QString found;
-        WaitFor(
-            [&] {
-                found = Xdotool({ QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
-                    QStringLiteral("^Orvane Glyphary$") });
-                return !found.isEmpty();
-            },
-            60000);
-        return found.section(QLatin1Char('\n'), 0, 0);
-    }
-
-    int VisibleWindows()
-    {
-        const QString out = Xdotool({ QStringLiteral("search"), QStringLiteral("--onlyvisible"),
-            QStringLiteral("--pid"), QString::number(glyphx.processId()) });
-        return out.isEmpty() ? 0 : static_cast<int>(out.split(QLatin1Char('\n')).size());
-    }
-
-    // File, Exit from the keyboard, as a user closes the program; waits for the process to end.
-    void ExitByFileExit(const QString& window)
-    {
-        Xdotool({ QStringLiteral("windowfocus"), QStringLiteral("--sync"), window });
-        Xdotool({ QStringLiteral("key"), QStringLiteral("alt+f") });
-        ASSERT_TRUE(WaitFor([&] { return VisibleWindows() == 2; }, 5000)) << "no File menu";
-        Xdotool({ QStringLiteral("key"), QStringLiteral("x") });
-        ASSERT_TRUE(glyphx.waitForFinished(30000)) << "File, Exit did not end the process";
-        EXPECT_EQ(glyphx.exitStatus(), QProcess::NormalExit);
-        EXPECT_EQ(glyphx.exitCode(), 0);
-    }
-
-    static QString Stored(const char* key)
-    {
-        return rt::GetSetting(QStringLiteral("Glyphx"), QStringLiteral("Settings"), QString::fromUtf8(key));
-    }
-    static void Store(const char* key, const char* value)
-    {
-        rt::SaveSetting(
-            QStringLiteral("Glyphx"), QStringLiteral("Settings"), QString::fromUtf8(key), QString::fromUtf8(value));
-    }
-    // MainLeft, MainTop, MainWidth and MainHeight as stored, with commas between.
-    static std::string StoredGeometry()
-    {
-        QStringList values;
-        for (const char* key : { "MainLeft", "MainTop", "MainWidth", "MainHeight" })
-            values << Stored(key);
-        return values.join(QLatin1Char(',')).toStdString();
-    }
-
-    QProcess xvfb, glyphx;
-    QString display, configHome;
-    QProcessEnvironment env;
-};
 
 TEST_F(GlyphxProcess, ShowsItsWindowWithItsMenusAndExitsFromFileExit)
 {
@@ -311,16 +172,6 @@ protected:
         for (const QString& v : out.mid(eq + 1).split(QLatin1Char(','), Qt::SkipEmptyParts))
             values << v.trimmed().toInt();
         return values;
-    }
-
-    // A "program specified <what> size: W by H" line of WM_NORMAL_HINTS; invalid if absent.
-    QSize HintSize(const QString& window, const QString& what)
-    {
-        const QString out
-            = Tool(QStringLiteral("xprop"), { QStringLiteral("-id"), window, QStringLiteral("WM_NORMAL_HINTS") });
-        const QRegularExpressionMatch m
-            = QRegularExpression(QStringLiteral("program specified %1 size: (\\d+) by (\\d+)").arg(what)).match(out);
-        return m.hasMatch() ? QSize(m.captured(1).toInt(), m.captured(2).toInt()) : QSize();
     }
 
     struct Extents {

@@ -10,10 +10,6 @@ Control::Control(QString name, QWidget* widget)
     , m_widget(widget)
 {
     m_widget->setObjectName(m_name);
-    // Screen readers name a control after its caption where it has one; the control name
-    // serves until then.
-    if (m_widget->accessibleName().isEmpty())
-        m_widget->setAccessibleName(m_name);
 }
 
 namespace {
@@ -64,6 +60,31 @@ QString Control::ToolTipText() const
 void Control::SetToolTipText(const QString& text)
 {
     m_widget->setToolTip(text);
+}
+
+QString Control::AccessibleName() const
+{
+    return m_widget->accessibleName();
+}
+void Control::SetAccessibleName(const QString& name)
+{
+    m_widget->setAccessibleName(name);
+}
+void Control::SetAccessibleDescription(const QString& description)
+{
+    m_widget->setAccessibleDescription(description);
+}
+void Control::SetAccessibleRole(QAccessible::Role role)
+{
+    ui::SetAccessibleRole(m_widget, role);
+}
+void Control::SetAccessibleRange(AccessibleRange range)
+{
+    ui::SetAccessibleRange(m_widget, Life(), std::move(range));
+}
+void Control::HideFromAccessibility()
+{
+    ui::HideFromAccessibility(m_widget);
 }
 
 void Control::SetAlignment(Align align)

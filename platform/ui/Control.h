@@ -2,6 +2,7 @@
 // The common part of every control on a window: its name, place and size in twips relative to the
 // window's client area, visibility and tooltip. A control wraps one Qt widget, which its window
 // owns; the wrapper never outlives the window that holds it.
+#include "Accessibility.h"
 #include "Twips.h"
 
 #include <QPointer>
@@ -42,6 +43,18 @@ public:
 
     QString ToolTipText() const;
     void SetToolTipText(const QString& text);
+
+    // What screen readers call the control and tell of it. Controls with a caption are named
+    // after it; the others are unnamed until their window names them.
+    QString AccessibleName() const;
+    virtual void SetAccessibleName(const QString& name);
+    void SetAccessibleDescription(const QString& description);
+    // For a control of no standard kind (a plain area such as a splitter): its role, and a value
+    // that screen readers read and set.
+    void SetAccessibleRole(QAccessible::Role role);
+    void SetAccessibleRange(AccessibleRange range);
+    // Leaves a helper the user never meets as a control out of the screen readers' view.
+    void HideFromAccessibility();
 
     Align Alignment() const { return m_align; }
 

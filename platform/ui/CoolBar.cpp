@@ -1,5 +1,7 @@
 #include "CoolBar.h"
 
+#include "Accessibility.h"
+
 #include <QFrame>
 #include <QHBoxLayout>
 
@@ -15,6 +17,8 @@ CoolBar::CoolBar(const QString& name, QWidget* parent)
     layout->setContentsMargins(2, 1, 2, 1);
     layout->setSpacing(0);
     SetAlignment(Align::Top);
+    // A panel that holds the band, not a window frame.
+    SetAccessibleRole(QAccessible::Pane);
 }
 
 void CoolBar::SetBandChild(Control& child)

@@ -1,5 +1,6 @@
 #include "Form.h"
 
+#include "Accessibility.h"
 #include "CommandButton.h"
 #include "Control.h"
 #include "FormWindow.h"
@@ -19,7 +20,8 @@ namespace ui {
 
 Form::Form(QString name)
     : m_name(std::move(name))
-    , m_window(new FormWindow(*this))
+    // Our accessible interfaces must be in place before the first widget asks for one.
+    , m_window((InstallAccessibility(), new FormWindow(*this)))
 {
     m_window->setObjectName(m_name);
 }
@@ -259,6 +261,7 @@ Menu* Form::AddMenu(const QString& name, const QString& caption)
 {
     m_menus.push_back(std::make_unique<Menu>(name, caption, m_window->MenuBar()));
     m_window->MenuBar()->show();
+    HideFromAccessibility(m_window->MenuBar(), false);
     m_window->LayoutFrame();
     return m_menus.back().get();
 }

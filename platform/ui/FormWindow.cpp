@@ -1,5 +1,6 @@
 #include "FormWindow.h"
 
+#include "Accessibility.h"
 #include "Control.h"
 #include "Form.h"
 
@@ -68,6 +69,7 @@ FormWindow::FormWindow(Form& form)
     , m_client(new FormClient(this))
 {
     m_menuBar->hide(); // shown once a menu is added
+    HideFromAccessibility(m_menuBar);
 }
 
 int FormWindow::MenuHeight() const

@@ -3,7 +3,9 @@
 #include "Twips.h"
 
 #include "Event.h"
+#include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QWidget>
 
 namespace ui {
@@ -22,6 +24,30 @@ int ShiftOf(Qt::KeyboardModifiers m)
         | (m & Qt::AltModifier ? vbAltMask : 0);
 }
 
+int KeyCodeOf(int key)
+{
+    switch (key) {
+    case Qt::Key_PageUp:
+        return vbKeyPageUp;
+    case Qt::Key_PageDown:
+        return vbKeyPageDown;
+    case Qt::Key_End:
+        return vbKeyEnd;
+    case Qt::Key_Home:
+        return vbKeyHome;
+    case Qt::Key_Left:
+        return vbKeyLeft;
+    case Qt::Key_Up:
+        return vbKeyUp;
+    case Qt::Key_Right:
+        return vbKeyRight;
+    case Qt::Key_Down:
+        return vbKeyDown;
+    default:
+        return 0;
+    }
+}
+
 class MouseArea final : public QWidget {
 public:
     MouseArea(QWidget* parent, ImageControl& control)
@@ -29,9 +55,28 @@ public:
         , m_control(control)
     {
         setMouseTracking(true);
+        setFocusPolicy(Qt::NoFocus);
     }
 
 protected:
+    void keyPressEvent(QKeyEvent* e) override
+    {
+        const int code = KeyCodeOf(e->key());
+        if (code == 0 || !m_control.KeyDown) {
+            QWidget::keyPressEvent(e);
+            return;
+        }
+        e->accept();
+        RaiseEvent("KeyDown", m_control.KeyDown, code, ShiftOf(e->modifiers()));
+    }
+    // The area is transparent; with the focus it is filled, so that the user sees where it went.
+    void paintEvent(QPaintEvent*) override
+    {
+        if (!hasFocus())
+            return;
+        QPainter painter(this);
+        painter.fillRect(rect(), palette().color(QPalette::Highlight));
+    }
     void mousePressEvent(QMouseEvent* e) override { Report(m_control.MouseDown, ButtonOf(e->button()), e); }
     void mouseMoveEvent(QMouseEvent* e) override { Report(m_control.MouseMove, ButtonOf(e->buttons()), e); }
     void mouseReleaseEvent(QMouseEvent* e) override { Report(m_control.MouseUp, ButtonOf(e->button()), e); }
@@ -51,6 +96,16 @@ private:
 ImageControl::ImageControl(const QString& name, QWidget* parent)
     : Control(name, new MouseArea(parent, *this))
 {
+}
+
+bool ImageControl::TabStop() const
+{
+    return Widget()->focusPolicy() != Qt::NoFocus;
+}
+
+void ImageControl::SetTabStop(bool tabStop)
+{
+    Widget()->setFocusPolicy(tabStop ? Qt::TabFocus : Qt::NoFocus);
 }
 
 void ImageControl::SetMousePointer(MousePointerStyle pointer)

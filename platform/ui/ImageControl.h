@@ -1,5 +1,7 @@
 #pragma once
-// An image control without a picture: a transparent area with a mouse pointer of its own.
+// An image control without a picture: a transparent area with a mouse pointer of its own. As a tab
+// stop it takes the focus from the keyboard, shows it filled with the highlight colour, and reports
+// the navigation keys.
 #include "Control.h"
 
 #include <functional>
@@ -15,6 +17,20 @@ enum ShiftValue { vbShiftMask = 1, vbCtrlMask = 2, vbAltMask = 4 };
 // A mouse event: the button, the shift keys, and the pointer's place in twips relative to the control.
 using MouseHandler = std::function<void(int Button, int Shift, float X, float Y)>;
 
+// The keys a key event reports, by their classic codes.
+enum KeyCodeValue {
+    vbKeyPageUp = 33,
+    vbKeyPageDown = 34,
+    vbKeyEnd = 35,
+    vbKeyHome = 36,
+    vbKeyLeft = 37,
+    vbKeyUp = 38,
+    vbKeyRight = 39,
+    vbKeyDown = 40,
+};
+// A key pressed while the control has the focus, with the shift keys.
+using KeyHandler = std::function<void(int KeyCode, int Shift)>;
+
 class ImageControl : public Control {
 public:
     ImageControl(const QString& name, QWidget* parent);
@@ -25,6 +41,12 @@ public:
     MouseHandler MouseDown;
     MouseHandler MouseMove;
     MouseHandler MouseUp;
+
+    // Off by default, as an image control takes no focus; Tab reaches one that is on.
+    bool TabStop() const;
+    void SetTabStop(bool tabStop);
+    // Only the navigation keys are reported; the others go on to the window.
+    KeyHandler KeyDown;
 
 private:
     MousePointerStyle m_pointer = vbDefault;

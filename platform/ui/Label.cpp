@@ -4,18 +4,33 @@
 #include "runtime/ErrObject.h"
 
 #include "Event.h"
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QStyle>
+#include <QStyleOptionFocusRect>
 
 namespace ui {
 
-namespace {
-class ClickableLabel final : public QLabel {
+// Its own class, so that screen readers get our interface for it (a label, or a link).
+class LabelWidget final : public QLabel {
+    Q_OBJECT
 public:
-    ClickableLabel(QWidget* parent, Label& owner)
+    LabelWidget(QWidget* parent, Label& owner)
         : QLabel(parent)
-        , m_owner(owner)
+        , m_owner(&owner)
     {
+    }
+    // The wrapper goes before its widget when the window is torn down.
+    void Release() { m_owner = nullptr; }
+    bool IsLink() const { return property("uiLink").toBool(); }
+
+    // A click by keyboard or screen reader.
+    Q_INVOKABLE void Activate()
+    {
+        if (m_owner)
+            RaiseEvent("Click", m_owner->Click);
     }
 
 protected:
@@ -23,16 +38,37 @@ protected:
     {
         QLabel::mouseReleaseEvent(e);
         if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint()))
-            RaiseEvent("Click", m_owner.Click);
+            Activate();
+    }
+    void keyPressEvent(QKeyEvent* e) override
+    {
+        const int key = e->key();
+        if (IsLink() && e->modifiers() == Qt::NoModifier
+            && (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space)) {
+            e->accept();
+            Activate();
+            return;
+        }
+        QLabel::keyPressEvent(e);
+    }
+    void paintEvent(QPaintEvent* e) override
+    {
+        QLabel::paintEvent(e);
+        if (!IsLink() || !hasFocus())
+            return;
+        QPainter painter(this);
+        QStyleOptionFocusRect frame;
+        frame.initFrom(this);
+        frame.rect = contentsRect().intersected(QRect(QPoint(0, 0), sizeHint()));
+        style()->drawPrimitive(QStyle::PE_FrameFocusRect, &frame, &painter, this);
     }
 
 private:
-    Label& m_owner;
+    Label* m_owner;
 };
-} // namespace
 
 Label::Label(const QString& name, QWidget* parent)
-    : Control(name, new ClickableLabel(parent, *this))
+    : Control(name, new LabelWidget(parent, *this))
     , m_label(static_cast<QLabel*>(Widget()))
 {
     m_label->setTextFormat(Qt::PlainText);
@@ -110,9 +146,19 @@ void Label::SetForeColor(const QColor& color)
     m_label->setPalette(p);
 }
 
-void Label::SetLinkPointer()
+void Label::SetLink()
 {
     m_label->setCursor(Qt::PointingHandCursor);
+    m_label->setFocusPolicy(Qt::TabFocus);
+    m_label->setProperty("uiLink", true);
+}
+
+Label::~Label()
+{
+    if (auto* label = qobject_cast<LabelWidget*>(Widget()))
+        label->Release();
 }
 
 } // namespace ui
+
+#include "Label.moc"

@@ -13,6 +13,7 @@ namespace ui {
 class Label : public Control {
 public:
     Label(const QString& name, QWidget* parent);
+    ~Label() override;
     QString Caption() const;
     void SetCaption(const QString& caption);
 
@@ -26,8 +27,9 @@ public:
     void SetFontStrikethru(bool strikethru);
 
     void SetForeColor(const QColor& color);
-    // A hand while the mouse is over the label, as over a link.
-    void SetLinkPointer();
+    // Makes the label act as a link: a hand while the mouse is over it, a tab stop with a focus
+    // frame, Enter or Space click it, and screen readers see a link they can press.
+    void SetLink();
 
     // Runs when the user clicks the label.
     std::function<void()> Click;

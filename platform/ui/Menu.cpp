@@ -61,6 +61,8 @@ Menu::Menu(QString name, const QString& caption, QMenuBar* bar)
     , m_menu(bar->addMenu(caption))
 {
     m_menu->setObjectName(m_name);
+    // The drop-down reads as the menu it belongs to.
+    m_menu->setAccessibleName(QString(caption).remove(QLatin1Char('&')));
 }
 
 QString Menu::Caption() const

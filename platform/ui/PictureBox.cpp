@@ -1,5 +1,7 @@
 #include "PictureBox.h"
 
+#include "Accessibility.h"
+
 #include <QLabel>
 #include <QPalette>
 #include <QWidget>
@@ -30,6 +32,9 @@ void PictureBox::SetPicture(const QPixmap& picture)
     if (!shown) {
         shown = new QLabel(Widget());
         shown->setObjectName(QStringLiteral("picture"));
+        // Screen readers see the box itself as the image.
+        ui::HideFromAccessibility(shown);
+        SetAccessibleRole(QAccessible::Graphic);
     }
     shown->setPixmap(picture);
     shown->resize(picture.size());

@@ -1,5 +1,6 @@
 #include "StatusBar.h"
 
+#include "Accessibility.h"
 #include "Twips.h"
 #include "runtime/ErrObject.h"
 
@@ -21,6 +22,8 @@ QString Panel::Text() const
 void Panel::SetText(const QString& text)
 {
     m_label->setText(text);
+    if (m_key.isEmpty())
+        ui::HideFromAccessibility(m_label, text.isEmpty());
 }
 QString Panel::ToolTipText() const
 {
@@ -29,6 +32,14 @@ QString Panel::ToolTipText() const
 double Panel::Width() const
 {
     return TwipsX(m_label->width());
+}
+void Panel::SetAccessibleName(const QString& name)
+{
+    m_label->setAccessibleName(name);
+}
+QString Panel::AccessibleName() const
+{
+    return m_label->accessibleName();
 }
 
 StatusBar::StatusBar(const QString& name, QWidget* parent)
@@ -39,6 +50,7 @@ StatusBar::StatusBar(const QString& name, QWidget* parent)
     layout->setSpacing(2);
     Widget()->resize(Widget()->width(), PixelsY(375)); // the classic status bar height
     SetAlignment(Align::Bottom);
+    SetAccessibleRole(QAccessible::StatusBar);
 }
 
 Panel* StatusBar::AddPanel(const QString& key, double widthTwips, const QString& toolTip)
@@ -49,7 +61,8 @@ Panel* StatusBar::AddPanel(const QString& key, double widthTwips, const QString&
     label->setTextFormat(Qt::PlainText);
     label->setToolTip(toolTip);
     label->setObjectName(key.isEmpty() ? QStringLiteral("panel%1").arg(m_panels.size() + 1) : key);
-    label->setAccessibleName(key.isEmpty() ? Name() : key);
+    if (key.isEmpty())
+        ui::HideFromAccessibility(label);
     auto* layout = static_cast<QHBoxLayout*>(Widget()->layout());
     if (widthTwips > 0) {
         // The given width is a floor: the panel grows to its text's width in the label's own font,

@@ -1,6 +1,8 @@
 #pragma once
 // A status bar docked along the bottom of its window's client area, with text panels found by
-// 1-based index or by key. A panel of width 0 takes the space the others leave.
+// 1-based index or by key. A panel of width 0 takes the space the others leave. Screen readers see a
+// status bar whose panels read as their text (or as the name given them); a panel with no key
+// and no text is only space, and they do not see it.
 #include "Control.h"
 
 #include <cstdint>
@@ -19,6 +21,9 @@ public:
     void SetText(const QString& text);
     QString ToolTipText() const;
     double Width() const;
+    // What screen readers read instead of the text, as it changes with it.
+    void SetAccessibleName(const QString& name);
+    QString AccessibleName() const;
 
 private:
     QString m_key;

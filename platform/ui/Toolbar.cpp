@@ -6,6 +6,7 @@
 #include "Event.h"
 #include <QAction>
 #include <QToolBar>
+#include <QToolButton>
 
 namespace ui {
 
@@ -22,7 +23,9 @@ std::int32_t ToolbarButton::Value() const
 }
 void ToolbarButton::SetValue(std::int32_t value)
 {
+    m_settingValue = true;
     m_action->setChecked(value != 0);
+    m_settingValue = false;
 }
 QString ToolbarButton::ToolTipText() const
 {
@@ -37,6 +40,9 @@ Toolbar::Toolbar(const QString& name, QWidget* parent)
     m_bar->setFloatable(false);
     m_bar->setIconSize(QSize(16, 16));
     m_bar->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    // The button Qt shows when the bar is too narrow for all of its buttons.
+    if (auto* more = m_bar->findChild<QToolButton*>(QStringLiteral("qt_toolbar_ext_button")))
+        more->setAccessibleName(QStringLiteral("More Buttons"));
 }
 
 ToolbarButton* Toolbar::AddButton(
@@ -48,11 +54,23 @@ ToolbarButton* Toolbar::AddButton(
     action->setCheckable(style == tbrCheck);
     if (m_images && !imageKey.isEmpty())
         action->setIcon(m_images->Item(imageKey));
+    // Keyboard users reach each button with Tab and press it with Space, as they do in a dialog.
+    if (auto* widget = qobject_cast<QToolButton*>(m_bar->widgetForAction(action))) {
+        widget->setFocusPolicy(Qt::TabFocus);
+    }
     m_buttons.push_back(std::make_unique<ToolbarButton>(key, action, style));
     ToolbarButton* button = m_buttons.back().get();
     button->m_image = imageKey;
-    QObject::connect(
-        action, &QAction::triggered, Life(), [this, button] { RaiseEvent("ButtonClick", ButtonClick, *button); });
+    // A two-state button is clicked whenever it flips but from code: a screen reader's Toggle
+    // flips it without triggering it.
+    if (style == tbrCheck)
+        QObject::connect(action, &QAction::toggled, Life(), [this, button] {
+            if (!button->m_settingValue)
+                RaiseEvent("ButtonClick", ButtonClick, *button);
+        });
+    else
+        QObject::connect(
+            action, &QAction::triggered, Life(), [this, button] { RaiseEvent("ButtonClick", ButtonClick, *button); });
     return button;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // A toolbar of buttons keyed by text. A two-state (check) button flips its value between
 // unpressed (0) and pressed (1) when clicked, before ButtonClick reports the click; setting its
-// value from code reports nothing.
+// value from code reports nothing. Each button is a tab stop, named after its key for screen readers.
 #include "Control.h"
 
 #include <QString>
@@ -39,6 +39,7 @@ private:
     QAction* m_action;
     ButtonStyle m_style;
     QString m_image;
+    bool m_settingValue = false;
 };
 
 class Toolbar : public Control {

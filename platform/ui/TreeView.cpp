@@ -155,6 +155,7 @@ TreeView::TreeView(const QString& name, QWidget* parent)
 {
     m_tree->setHeaderHidden(true);
     m_tree->setColumnCount(1);
+    m_tree->setHeaderLabels({ QString() });
     // The column is as wide as its widest row so long names scroll sideways instead of being cut.
     m_tree->header()->setStretchLastSection(false);
     m_tree->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
@@ -333,6 +334,12 @@ Node* TreeView::NodeOf(const QTreeWidgetItem* item) const
     if (index < 1 || index > NodeCount())
         return nullptr;
     return m_nodes[static_cast<std::size_t>(index - 1)].get();
+}
+
+void TreeView::SetAccessibleName(const QString& name)
+{
+    Control::SetAccessibleName(name);
+    m_tree->setHeaderLabels({ name });
 }
 
 } // namespace ui

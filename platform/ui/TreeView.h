@@ -100,6 +100,9 @@ public:
     Node& NodeAt(const QTreeWidgetItem* item) const;
     QTreeWidget* Tree() const { return m_tree; }
 
+    // Names the hidden column too, which screen readers read as the column's header.
+    void SetAccessibleName(const QString& name) override;
+
 private:
     friend class Node;
     QTreeWidget* m_tree;

@@ -1,0 +1,34 @@
+#pragma once
+// The accessibility bus as a desktop session has it, for the tests alone: a private session bus
+// (dbus-daemon on a socket file), at-spi-bus-launcher on it (which starts the accessibility bus,
+// also on a socket file) and the registry that screen readers and programs meet at. Programs find
+// it through the session bus, as on a desktop. Every server is ended by its PID when this goes.
+#include "PrivateBus.h"
+
+#include <QProcess>
+#include <QString>
+#include <QTemporaryDir>
+#include <memory>
+
+class AccessibilityBus {
+public:
+    AccessibilityBus();
+    ~AccessibilityBus();
+    AccessibilityBus(const AccessibilityBus&) = delete;
+    AccessibilityBus& operator=(const AccessibilityBus&) = delete;
+
+    bool Running() const { return !m_address.isEmpty(); }
+    QString Error() const { return m_error; }
+    // What a program is given as DBUS_SESSION_BUS_ADDRESS to find the accessibility bus.
+    QString SessionAddress() const { return m_session->Address(); }
+    QString Address() const { return m_address; }
+
+private:
+    void Start();
+
+    QTemporaryDir m_runtime;
+    std::unique_ptr<PrivateBus> m_session;
+    QProcess m_launcher, m_registry;
+    QString m_address, m_error;
+    qint64 m_busPid = 0;
+};
