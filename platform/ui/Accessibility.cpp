@@ -215,14 +215,16 @@ private:
     }
 };
 
-// Asked for each class of an object, the most derived first, before Qt's own factories.
-QAccessibleInterface* Factory(const QString& className, QObject* object)
+// Asked for each class of an object, the most derived first, before Qt's own factories. Qt asks
+// for WebEngine's objects too, whose type information that library keeps to itself, so the
+// sanitizer's type check cannot follow the cast (a false report).
+__attribute__((no_sanitize("vptr"))) QAccessibleInterface* Factory(const QString& className, QObject* object)
 {
     if (object == qApp && className == QLatin1String("QApplication"))
         return new ApplicationAccessible;
-    auto* widget = qobject_cast<QWidget*>(object);
-    if (!widget)
+    if (!object || !object->isWidgetType())
         return nullptr;
+    auto* widget = static_cast<QWidget*>(object);
     if (className == QLatin1String("QWidget") || className == QLatin1String("ui::FormClient")
         || className == QLatin1String("ui::FormWindow"))
         return new WidgetAccessible(widget, QAccessible::Client);
