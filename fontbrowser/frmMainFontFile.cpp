@@ -13,20 +13,22 @@
 #include "runtime/ErrObject.h"
 #include "runtime/MsgBox.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
 
 namespace {
 
-// The program's own folder holds the temporary resource; where the user may not write there (an
-// installed program), the user's private runtime folder does instead.
+// The program's own folder holds the temporary resource where it is the program's own (a build
+// folder) and writable; an installed program never writes into its prefix, even as root: the user's
+// private runtime folder holds it instead.
 QString ResourceFolder()
 {
     const QString own = rt::App::Path();
-    if (rt::FileSystem::FolderWritable(own))
+    if (rt::App::OwnsFolder() && rt::FileSystem::FolderWritable(own))
         return own;
     const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    return runtime.isEmpty() ? own : runtime;
+    return runtime.isEmpty() ? QDir::tempPath() : runtime;
 }
 
 void Inform(const QString& text)

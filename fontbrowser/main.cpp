@@ -54,6 +54,8 @@ int main(int argc, char** argv)
     ui::PrepareProcess();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("glyphx"));
+    // The installed desktop entry: Wayland desktops match the window to its name and icon by it.
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.orvane.glyphary"));
     // The program ends when its last window is unloaded, hidden ones included.
     QApplication::setQuitOnLastWindowClosed(false);
     CloseOnEndSignals(&app);

@@ -14,6 +14,7 @@ PACKAGES=(
   cups-daemon cups-client cups-filters cups-filters-core-drivers printer-driver-cups-pdf poppler-utils
   xvfb xdotool imagemagick openbox x11-utils
   at-spi2-core libatspi2.0-dev
+  librsvg2-bin desktop-file-utils appstream dpkg-dev
   fonts-dejavu-core
   e2fsprogs
 )

@@ -1,7 +1,10 @@
 #include "App.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
+
+#include <dlfcn.h>
 
 namespace rt::App {
 
@@ -23,6 +26,16 @@ QString Path()
     if (QCoreApplication::instance())
         return QCoreApplication::applicationDirPath();
     return QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath().section(QLatin1Char('/'), 0, -2);
+}
+
+bool OwnsFolder()
+{
+    // The library this function lives in, wherever the loader found it.
+    Dl_info info {};
+    if (::dladdr(reinterpret_cast<const void*>(&OwnsFolder), &info) == 0 || !info.dli_fname)
+        return false;
+    const QString library = QFileInfo(QFile::decodeName(info.dli_fname)).canonicalPath();
+    return !library.isEmpty() && library == QDir(Path()).canonicalPath();
 }
 
 } // namespace rt::App

@@ -20,6 +20,7 @@ TEST(App, VersionIsTheBuildsAndPathIsTheProgramsFolder)
     EXPECT_EQ(rt::App::Revision(), 2);
     EXPECT_EQ(rt::App::Path(), QCoreApplication::applicationDirPath());
     EXPECT_FALSE(rt::App::Path().endsWith(QLatin1Char('/')));
+    EXPECT_TRUE(rt::App::OwnsFolder()) << "a test program in the build folder, its libraries beside it";
 }
 
 TEST(Screen, FifteenTwipsToThePixelAtNinetySixDots)
