@@ -96,7 +96,9 @@ void BM_DownloadURL_InProcess(benchmark::State& state)
         benchmark::DoNotOptimize(text);
     }
 }
-BENCHMARK(BM_DownloadURL_InProcess)->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(2);
+// A fixed count: the test server keeps a thread per connection until it stops, and a timed run of
+// this fast loop, repeated, opened enough of them to fail to start another.
+BENCHMARK(BM_DownloadURL_InProcess)->UseRealTime()->Unit(benchmark::kMillisecond)->Iterations(500);
 
 } // namespace
 
