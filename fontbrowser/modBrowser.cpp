@@ -6,6 +6,8 @@
 #include <QTimer>
 #include <QWebEngineView>
 
+#include <initializer_list>
+
 namespace {
 constexpr int BlankPageTimeoutMs = 5000;
 }
@@ -91,25 +93,26 @@ bool Identifier(QStringView word)
     return true;
 }
 
-// Words that, unquoted, mean a keyword instead of a family.
-bool Keyword(QStringView word)
+bool OneOf(QStringView word, std::initializer_list<const char*> words)
 {
-    static const char* const words[] = { "inherit", "initial", "unset", "revert", "revert-layer", "default" };
     for (const char* w : words)
         if (word.compare(QLatin1String(w), Qt::CaseInsensitive) == 0)
             return true;
     return false;
 }
 
+// Words that, unquoted, mean a keyword instead of a family.
+bool Keyword(QStringView word)
+{
+    return OneOf(word, { "inherit", "initial", "unset", "revert", "revert-layer", "default" });
+}
+
 bool Generic(const QString& name)
 {
-    static const char* const generics[] = { "serif", "sans-serif", "cursive", "fantasy", "monospace", "system-ui",
-        "emoji", "math", "fangsong", "ui-serif", "ui-sans-serif", "ui-monospace", "ui-rounded", "-webkit-body",
-        "-webkit-pictograph", "-webkit-standard" };
-    for (const char* g : generics)
-        if (name.compare(QLatin1String(g), Qt::CaseInsensitive) == 0)
-            return true;
-    return false;
+    return OneOf(name,
+        { "serif", "sans-serif", "cursive", "fantasy", "monospace", "system-ui", "emoji", "math", "fangsong",
+            "ui-serif", "ui-sans-serif", "ui-monospace", "ui-rounded", "-webkit-body", "-webkit-pictograph",
+            "-webkit-standard" });
 }
 
 // Unquoted, a family is a run of identifiers with single spaces between them.

@@ -1,5 +1,6 @@
 // File, Test Font, with fixture font files that are not among the tests' installed fonts.
 #include "FifoRescue.h"
+#include "LogWindowWatch.h"
 #include "MainWindowFixture.h"
 #include "TestSupport.h"
 #include "frmLog.h"
@@ -54,25 +55,6 @@ public:
 private:
     ui::ScopedFileDialogPresenter m_install { this };
 };
-
-// Calls back once a log window is on screen (its load, with its own event processing, is over),
-// unless the watch is called off first.
-using Watch = std::shared_ptr<bool>; // false once called off
-void WhenLogShown(Watch watch, std::function<void(frmLog&)> then)
-{
-    QTimer::singleShot(10, [watch, then = std::move(then)]() mutable {
-        if (!*watch)
-            return;
-        frmLog* log
-            = rt::Forms::Count() > 0 ? dynamic_cast<frmLog*>(&rt::Forms::Item(rt::Forms::Count() - 1)) : nullptr;
-        if (log && log->Window()->isVisible()) {
-            *watch = false;
-            testing_support::RunScripted([&] { then(*log); });
-        } else {
-            WhenLogShown(watch, std::move(then));
-        }
-    });
-}
 
 struct Preview {
     bool opened = false;
@@ -351,6 +333,21 @@ TEST_F(FontFile, ThePreviewedFaceReallyRendersInTheLogWindow)
     EXPECT_NE(previewed, fallback);
 }
 
+// Calls back once the real open-file dialog is on screen; gives up after ten seconds.
+void WhenFileDialogShown(std::function<void(QFileDialog*)> act, int triesLeft = 500)
+{
+    QTimer::singleShot(20, [act = std::move(act), triesLeft]() mutable {
+        QFileDialog* d = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* fd = qobject_cast<QFileDialog*>(w); fd && fd->isVisible())
+                d = fd;
+        if (d)
+            act(d);
+        else if (triesLeft > 0)
+            WhenFileDialogShown(std::move(act), triesLeft - 1);
+    });
+}
+
 TEST_F(FontFile, TheRealOpenFileDialogAsksAndAnswers)
 {
     const ui::ScopedFileDialogPresenter realDialog(nullptr);
@@ -360,16 +357,7 @@ TEST_F(FontFile, TheRealOpenFileDialogAsksAndAnswers)
     bool opened = false;
     auto watch = std::make_shared<bool>(true);
     // Answers as the user would once the dialog is up; gives up (cancelling) after ten seconds.
-    std::function<void(int)> answer = [&](int triesLeft) {
-        QFileDialog* d = nullptr;
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* fd = qobject_cast<QFileDialog*>(w); fd && fd->isVisible())
-                d = fd;
-        if (!d) {
-            if (triesLeft > 0)
-                QTimer::singleShot(20, [&, triesLeft] { answer(triesLeft - 1); });
-            return;
-        }
+    WhenFileDialogShown([&](QFileDialog* d) {
         title = d->windowTitle();
         filters = d->nameFilters();
         mode = d->fileMode();
@@ -385,8 +373,7 @@ TEST_F(FontFile, TheRealOpenFileDialogAsksAndAnswers)
         }
         name->setText(Extra("GlypharyPair.ttc"));
         QTest::keyClick(name, Qt::Key_Return);
-    };
-    QTimer::singleShot(20, [&] { answer(500); });
+    });
     f->mnuFileTest->Action()->trigger();
     *watch = false;
     EXPECT_EQ(title, QStringLiteral("Select Font Resource"));
@@ -407,20 +394,10 @@ TEST_F(FontFile, TheRealOpenFileDialogStartsInTheHomeFolderNotTheWorkingFolder)
     ASSERT_TRUE(QDir::setCurrent(elsewhere.path()));
     QString shownIn;
     QString filter;
-    std::function<void(int)> answer = [&](int triesLeft) {
-        QFileDialog* d = nullptr;
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* fd = qobject_cast<QFileDialog*>(w); fd && fd->isVisible())
-                d = fd;
-        if (!d) {
-            if (triesLeft > 0)
-                QTimer::singleShot(20, [&, triesLeft] { answer(triesLeft - 1); });
-            return;
-        }
+    WhenFileDialogShown([&](QFileDialog* d) {
         shownIn = d->directory().absolutePath();
         d->reject();
-    };
-    QTimer::singleShot(20, [&] { answer(500); });
+    });
     f->mnuFileTest->Action()->trigger();
     filter = f->dlgCommon.Filter;
     QDir::setCurrent(oldWorking);

@@ -1,5 +1,6 @@
 // Faces whose family names are markup, and pages whose markup asks for the network: the names show
 // as written and add nothing to the page, and no page reaches a loopback server.
+#include "LogWindowWatch.h"
 #include "MainWindowFixture.h"
 #include "PageProbe.h"
 #include "TestHttpServer.h"
@@ -79,25 +80,6 @@ private:
     QString m_file;
     ui::ScopedFileDialogPresenter m_install { this };
 };
-
-// Calls back once the log window is on screen, then closes it.
-void WhenLogShown(std::shared_ptr<bool> watch, std::function<void(frmLog&)> then)
-{
-    QTimer::singleShot(10, [watch, then = std::move(then)]() mutable {
-        if (!*watch)
-            return;
-        frmLog* log
-            = rt::Forms::Count() > 0 ? dynamic_cast<frmLog*>(&rt::Forms::Item(rt::Forms::Count() - 1)) : nullptr;
-        if (log && log->Window()->isVisible()) {
-            *watch = false;
-            testing_support::RunScripted([&] { then(*log); });
-            if (rt::Forms::Contains(log)) // a failed script has closed it already
-                log->cmdOK->Press();
-        } else {
-            WhenLogShown(watch, std::move(then));
-        }
-    });
-}
 
 class HostileNames : public MainWindowTest {
 protected:
@@ -216,14 +198,17 @@ TEST_F(HostileNames, AFontFilePreviewShowsItsNameAsWritten)
     ChosenFile chosen(previewFile);
     bool looked = false;
     auto watch = std::make_shared<bool>(true);
-    WhenLogShown(watch, [&](frmLog& log) {
-        looked = true;
-        ui::WebBrowser& web = *log.webResults;
-        ASSERT_TRUE(QTest::qWaitFor([&] { return BodyText(web).contains(QStringLiteral("0123456789")); }, 20000));
-        EXPECT_TRUE(BodyText(web).contains(previewName + QStringLiteral(" - Point Size = 36")));
-        EXPECT_EQ(Eval(web, QStringLiteral("document.body.querySelectorAll('p').length")).toInt(), 7);
-        EXPECT_EQ(ForeignElements(web), QString());
-    });
+    WhenLogShown(
+        watch,
+        [&](frmLog& log) {
+            looked = true;
+            ui::WebBrowser& web = *log.webResults;
+            ASSERT_TRUE(QTest::qWaitFor([&] { return BodyText(web).contains(QStringLiteral("0123456789")); }, 20000));
+            EXPECT_TRUE(BodyText(web).contains(previewName + QStringLiteral(" - Point Size = 36")));
+            EXPECT_EQ(Eval(web, QStringLiteral("document.body.querySelectorAll('p').length")).toInt(), 7);
+            EXPECT_EQ(ForeignElements(web), QString());
+        },
+        true);
     f->mnuFileTest->Action()->trigger();
     *watch = false;
     EXPECT_TRUE(looked);

@@ -1,5 +1,6 @@
 // The print command against the tests' private CUPS server: what the print dialog chose reaches the
 // queue as the job's options and shows in what the queue printed, or is said and not printed.
+#include "BrowserFixture.h"
 #include "PrintedOutput.h"
 #include "TestSupport.h"
 #include "runtime/ErrObject.h"
@@ -62,26 +63,18 @@ private:
     ui::ScopedPrintDialogPresenter m_installed { this };
 };
 
-class PrintCommand : public ::testing::Test {
+class PrintCommand : public testing_support::BrowserTest {
 protected:
     void SetUp() override
     {
-        form = std::make_unique<ui::Form>(QStringLiteral("f"));
-        web = form->Add(std::make_unique<ui::WebBrowser>(QStringLiteral("web"), form->Client()));
-        web->Move(0, 0, 6000, 4000);
-        form->Load();
-        form->Show();
-        web->Navigate2(QStringLiteral("about:blank"), ui::navNoHistory);
-        QSignalSpy done(web->View(), &QWebEngineView::loadFinished);
-        ASSERT_TRUE(done.wait(20000));
+        BrowserTest::SetUp();
+        ASSERT_TRUE(Blank());
         QString html;
         for (int i = 1; i <= 5; ++i)
             html += QStringLiteral("<div style=\"break-after: page\">Page %1</div>").arg(i);
         web->Document().Body().SetInnerHTML(html);
         ASSERT_TRUE(dir.isValid());
     }
-    void TearDown() override { form->Unload(); }
-
     static QString QueueOutput()
     {
         return qEnvironmentVariable("GLYPHARY_TEST_CUPS") + QStringLiteral("/out/two-sided-colour.pdf");
@@ -101,8 +94,6 @@ protected:
     }
     void Print() { web->ExecWB(ui::OLECMDID_PRINT, ui::OLECMDEXECOPT_PROMPTUSER); }
 
-    std::unique_ptr<ui::Form> form;
-    ui::WebBrowser* web = nullptr;
     QTemporaryDir dir;
 };
 

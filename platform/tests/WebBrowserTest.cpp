@@ -1,4 +1,5 @@
 #include "ui/WebBrowser.h"
+#include "BrowserFixture.h"
 #include "PageProbe.h"
 #include "TestSupport.h"
 #include "runtime/ErrObject.h"
@@ -24,18 +25,8 @@
 
 namespace {
 
-class Browser : public ::testing::Test {
+class Browser : public testing_support::BrowserTest {
 protected:
-    void SetUp() override
-    {
-        form = std::make_unique<ui::Form>(QStringLiteral("f"));
-        web = form->Add(std::make_unique<ui::WebBrowser>(QStringLiteral("web"), form->Client()));
-        web->Move(0, 0, 6000, 4000);
-        form->Load();
-        form->Show();
-    }
-    void TearDown() override { form->Unload(); }
-
     // Loads a page through the control, the only way it navigates, and waits for it.
     bool Load(const QString& html)
     {
@@ -44,9 +35,6 @@ protected:
             QStringLiteral("data:text/html;charset=utf-8,") + QString::fromLatin1(QUrl::toPercentEncoding(html)));
         return done.wait(20000);
     }
-
-    std::unique_ptr<ui::Form> form;
-    ui::WebBrowser* web = nullptr;
 };
 
 TEST_F(Browser, TakesTheSixOptionsByDispatchIdAndRefusesOthers)

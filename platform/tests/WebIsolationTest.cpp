@@ -1,5 +1,6 @@
 // The browser control keeps its pages to themselves: nothing is fetched, nothing navigates it but
 // Navigate2, and a body taken from one document never writes into another.
+#include "BrowserFixture.h"
 #include "PageProbe.h"
 #include "TestHttpServer.h"
 #include "TestSupport.h"
@@ -43,33 +44,21 @@ QString Fetching(const testing_http::TestHttpServer& server)
         + QStringLiteral("<img src=\"%1\">").arg(u("/last"));
 }
 
-class WebIsolation : public ::testing::Test {
+class WebIsolation : public testing_support::BrowserTest {
 protected:
     void SetUp() override
     {
-        form = std::make_unique<ui::Form>(QStringLiteral("f"));
-        web = form->Add(std::make_unique<ui::WebBrowser>(QStringLiteral("web"), form->Client()));
-        web->Move(0, 0, 6000, 4000);
-        form->Load();
-        form->Show();
+        BrowserTest::SetUp();
         ASSERT_TRUE(Blank());
     }
     void TearDown() override
     {
-        form->Unload();
+        BrowserTest::TearDown();
         server.Stop();
-    }
-    bool Blank()
-    {
-        QSignalSpy done(web->View(), &QWebEngineView::loadFinished);
-        web->Navigate2(QStringLiteral("about:blank"), ui::navNoHistory);
-        return done.wait(20000) && web->LocationURL() == QLatin1String("about:blank");
     }
     QWebEnginePage* Page() const { return web->View()->page(); }
 
     testing_http::TestHttpServer server;
-    std::unique_ptr<ui::Form> form;
-    ui::WebBrowser* web = nullptr;
 };
 
 // Without the control's guard the same markup does reach the server: the check below can fail.
