@@ -1,20 +1,38 @@
-// Qt's fallback lists come from fontconfig's sorted list of every installed font, which Qt then
-// checks family by family against its own list of every family: a cost that grows with the square
-// of the families, seconds at ten thousand. Only fonts that add characters not covered by the
-// fonts before them can ever be used as fallbacks, so the program's own process asks fontconfig
-// for the trimmed list. The page renderer is another process and keeps its own.
-#include <fontconfig/fontconfig.h>
+// The program's own process answers fontconfig lookups for itself (Qt) and for the page renderer
+// (WebEngine's font service), so they are replaced here with ones that do not grow with the number
+// of installed fonts where the answer can be known from a few of them.
+#include "FontLookup.h"
 
 #include <dlfcn.h>
 
+#include <cstring>
+
+namespace {
+
+bool FromPageRenderer(void* caller)
+{
+    Dl_info info;
+    return dladdr(caller, &info) && info.dli_fname && std::strstr(info.dli_fname, "libQt6WebEngineCore");
+}
+
+} // namespace
+
+extern "C" FcPattern* FcFontMatch(FcConfig* config, FcPattern* p, FcResult* result)
+{
+    if (FcPattern* match = fontlookup::QuickMatch(config, p, result))
+        return match;
+    return fontlookup::RealFontMatch(config, p, result);
+}
+
+// Qt's fallback lists come from fontconfig's sorted list of every installed font, which Qt then
+// checks family by family against its own list of every family: a cost that grows with the square
+// of the families. Only fonts that add characters not covered by the fonts before them can ever be
+// used as fallbacks, so the trimmed list is asked for. The page renderer's font service takes the
+// first readable font of the sorted list and nothing after it.
 extern "C" FcFontSet* FcFontSort(FcConfig* config, FcPattern* p, FcBool, FcCharSet** csp, FcResult* result)
 {
-    using Sort = FcFontSet* (*)(FcConfig*, FcPattern*, FcBool, FcCharSet**, FcResult*);
-    static const Sort sort = reinterpret_cast<Sort>(dlsym(RTLD_NEXT, "FcFontSort"));
-    if (!sort) {
-        if (result)
-            *result = FcResultNoMatch;
-        return nullptr;
-    }
-    return sort(config, p, FcTrue, csp, result);
+    if (FromPageRenderer(__builtin_return_address(0)))
+        if (FcFontSet* head = fontlookup::QuickSortHead(config, p, FcTrue, csp, result))
+            return head;
+    return fontlookup::RealFontSort(config, p, FcTrue, csp, result);
 }

@@ -7,6 +7,8 @@
 
 #include <QApplication>
 #include <QDropEvent>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QMimeData>
 #include <QPrinter>
 #include <QProcess>
@@ -251,6 +253,85 @@ TEST_F(Browser, ANewBodyOpensAtItsTopNotWhereThePreviousWasScrolled)
     web->Document().Body().SetInnerHTML(next);
     ASSERT_EQ(web->Document().Body().InnerHTML(), next);
     EXPECT_EQ(testing_support::Eval(web->View()->page(), QStringLiteral("window.scrollY")).toDouble(), 0.0);
+}
+
+// A body of thousands of blocks, with what a parse carries from one block to the next: formatting
+// left open over most of them, a table and a comment spread over many, a letter outside the basic
+// plane in every block, and a refresh far down.
+QString LongBody(int blocks)
+{
+    QString html;
+    for (int i = 0; i < blocks; ++i) {
+        if (i == 10)
+            html += QStringLiteral("<b>");
+        if (i == 200)
+            html += QStringLiteral("<table><tr><td>");
+        if (i == 400)
+            html += QStringLiteral("</td></tr></table><!-- a comment over ");
+        if (i == 450)
+            html += QStringLiteral("fifty blocks -->");
+        if (i == blocks - 100)
+            html += QStringLiteral("</b><meta http-equiv=\"refresh\" content=\"0;url=data:text/html,gone\">");
+        html += QStringLiteral("<p title=\"block %1\">block %1 \U0001F600 <i>%2</i></p>\n")
+                    .arg(i)
+                    .arg(QString(i % 50, u'x'));
+    }
+    return html;
+}
+
+QString JsLiteral(const QString& text)
+{
+    const QByteArray array = QJsonDocument(QJsonArray { text }).toJson(QJsonDocument::Compact);
+    return QString::fromUtf8(array.mid(1, array.size() - 2));
+}
+
+TEST_F(Browser, ALongBodyShowsItsTopFirstThenComesWholeAsOneParseWouldGiveIt)
+{
+    ASSERT_TRUE(Blank());
+    QWebEnginePage* page = web->View()->page();
+    const auto eval = [&](const QString& js) { return testing_support::Eval(page, js); };
+    const QString html = LongBody(4000);
+    // One parse of the whole text in the body's place, refresh tags taken out.
+    const QString whole
+        = eval(QStringLiteral("(function(){var b=document.createElement('body');b.innerHTML=") + JsLiteral(html)
+            + QStringLiteral(";b.querySelectorAll('meta').forEach(function(m){m.remove();});return b.innerHTML;})()"))
+              .toString();
+    ASSERT_GT(whole.size(), html.size() / 2);
+    const QString count = QStringLiteral("document.body.querySelectorAll('p').length");
+    const int blocks = 4000 - 50; // fifty are inside the comment
+
+    web->Document().Body().SetInnerHTML(html);
+    const int first = eval(count).toInt();
+    EXPECT_GT(first, 0);
+    EXPECT_LT(first, 1000) << "the top of the page is there before the rest is parsed";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return eval(count).toInt() == blocks; }, 20000)) << "the rest comes by itself";
+    testing_support::Pump(200);
+    EXPECT_EQ(eval(QStringLiteral("document.body.innerHTML")).toString(), whole);
+    EXPECT_EQ(web->LocationURL(), QStringLiteral("about:blank")) << "the refresh far down was dropped";
+
+    // Reading the body, or printing it, has it whole at once.
+    web->Document().Body().SetInnerHTML(html);
+    EXPECT_EQ(web->Document().Body().InnerHTML(), whole);
+
+    // A newer body stops the move of an older one.
+    web->Document().Body().SetInnerHTML(html);
+    web->Document().Body().SetInnerHTML(QStringLiteral("<p>short</p>"));
+    testing_support::Pump(1000);
+    EXPECT_EQ(eval(QStringLiteral("document.body.innerHTML")).toString(), QStringLiteral("<p>short</p>"));
+
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString pdf = dir.filePath(QStringLiteral("long.pdf"));
+    web->Document().Body().SetInnerHTML(html);
+    {
+        PrintToFile chosen(pdf);
+        web->ExecWB(ui::OLECMDID_PRINT, ui::OLECMDEXECOPT_PROMPTUSER);
+    }
+    QProcess text;
+    text.start(QStringLiteral("pdftotext"), { pdf, QStringLiteral("-") });
+    ASSERT_TRUE(text.waitForFinished(60000) && text.exitCode() == 0) << text.readAllStandardError().constData();
+    const QString printed = QString::fromUtf8(text.readAllStandardOutput());
+    EXPECT_TRUE(printed.contains(QStringLiteral("block 3999"))) << "the page is printed to its end";
 }
 
 } // namespace

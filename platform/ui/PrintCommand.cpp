@@ -4,6 +4,7 @@
 #include "PrintChoices.h"
 #include "PrintDialog.h"
 #include "Printing.h"
+#include "WebBrowser.h"
 #include "runtime/ErrObject.h"
 
 #include <QEventLoop>
@@ -14,6 +15,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QWebEnginePage>
+#include <QWebEngineScript>
 
 #include <memory>
 #include <optional>
@@ -43,14 +45,24 @@ QByteArray RenderPdf(QWebEnginePage& page, const QPageLayout& layout, const QPag
     auto outcome = std::make_shared<Outcome>();
     QEventLoop loop;
     outcome->loop = &loop;
-    page.printToPdf(
-        [outcome](const QByteArray& pdf) {
-            outcome->done = true;
-            outcome->pdf = pdf;
-            if (outcome->loop)
-                outcome->loop->quit();
-        },
-        layout, pages);
+    // The body is all in before the page goes to paper.
+    QPointer<QWebEnginePage> target(&page);
+    page.runJavaScript(
+        FinishBodyScript(), QWebEngineScript::ApplicationWorld, [outcome, target, layout, pages](const QVariant&) {
+            if (!target) {
+                if (outcome->loop)
+                    outcome->loop->quit();
+                return;
+            }
+            target->printToPdf(
+                [outcome](const QByteArray& pdf) {
+                    outcome->done = true;
+                    outcome->pdf = pdf;
+                    if (outcome->loop)
+                        outcome->loop->quit();
+                },
+                layout, pages);
+        });
     QTimer::singleShot(RenderTimeoutMs, &loop, &QEventLoop::quit);
     if (!outcome->done)
         loop.exec();

@@ -110,7 +110,9 @@ QTreeWidgetItem* Sibling(QTreeWidgetItem* item, int offset, bool last)
     if (want < 0 || want >= count)
         return nullptr;
     QTreeWidgetItem* found = SiblingAt(item, want);
-    g_lastPlace = { found, want };
+    // The walk asks for the last sibling between steps; that answer must not push out its place.
+    if (!last)
+        g_lastPlace = { found, want };
     return found;
 }
 } // namespace

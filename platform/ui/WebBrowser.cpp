@@ -7,8 +7,6 @@
 #include <QApplication>
 #include <QChildEvent>
 #include <QEventLoop>
-#include <QJsonArray>
-#include <QJsonDocument>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QTimer>
@@ -27,6 +25,12 @@
 #include <utility>
 
 namespace ui {
+
+// Which body is the latest, and whether its move is still going.
+struct BodyMove {
+    std::uint64_t serial = 0;
+    bool moving = false;
+};
 
 namespace {
 
@@ -201,6 +205,7 @@ WebBrowser::WebBrowser(const QString& name, QWidget* parent)
     : Control(name, new QWebEngineView(parent))
     , m_view(static_cast<QWebEngineView*>(Widget()))
     , m_page(new SilentPage(m_view))
+    , m_bodyMove(std::make_shared<BodyMove>())
 {
     KeepLocal(m_page->profile());
     m_view->setPage(m_page);
@@ -278,10 +283,31 @@ HtmlDocument WebBrowser::Document()
 }
 
 namespace {
+// A string literal of a script: quotes, backslashes, control characters and the two line separators
+// escaped, everything else as it is.
 QString JsString(const QString& text)
 {
-    const QByteArray array = QJsonDocument(QJsonArray { text }).toJson(QJsonDocument::Compact);
-    return QString::fromUtf8(array.mid(1, array.size() - 2));
+    static const char hex[] = "0123456789abcdef";
+    QString out;
+    out.reserve(text.size() + text.size() / 8 + 2);
+    out += QLatin1Char('"');
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u == '"' || u == '\\') {
+            out += QLatin1Char('\\');
+            out += c;
+        } else if (u < 0x20 || u == 0x2028 || u == 0x2029) {
+            out += QLatin1String("\\u");
+            out += QLatin1Char(hex[(u >> 12) & 15]);
+            out += QLatin1Char(hex[(u >> 8) & 15]);
+            out += QLatin1Char(hex[(u >> 4) & 15]);
+            out += QLatin1Char(hex[u & 15]);
+        } else {
+            out += c;
+        }
+    }
+    out += QLatin1Char('"');
+    return out;
 }
 } // namespace
 
@@ -291,49 +317,109 @@ void HtmlBody::CheckCurrent() const
         rt::Raise(rt::errObjectNotSet);
 }
 
-void HtmlBody::SetInnerHTML(const QString& html)
+namespace {
+// Moves a new body in as its parser goes: the first part at once, the rest a slice at a time, each
+// asked for by the program (the page runs no timers of its own) after the first frame, so that a
+// page of ten thousand faces shows its top as soon as a page of a few dozen would. The parser works
+// in a document of the page's own that has no window, where nothing loads or acts; it is fed the
+// text in pieces as a network would, so the nodes are those one parse gives, and only finished ones
+// move. A refresh to about:blank never reaches acceptNavigationRequest, so refresh tags are dropped
+// before the nodes go in. Whatever reads or prints the page finishes the move first (FinishBody).
+const QString BodyMover = QStringLiteral(
+    "(function(h){var w=window,b=document.body,"
+    "d=w.__glyphxParser||(w.__glyphxParser=document.implementation.createHTMLDocument('')),"
+    "job={at:0},refresh=function(m){return m.httpEquiv.trim().toLowerCase()==='refresh';};"
+    "w.__glyphxMove=job;d.open();d.write(document.compatMode==='BackCompat'?'<body>':'<!DOCTYPE html><body>');"
+    "var move=function(all){var src=d.body;if(!src)return;var f=document.createDocumentFragment();"
+    "while(src.firstChild&&(all||src.firstChild!==src.lastChild)){var n=src.firstChild;"
+    "if(n.nodeType===1&&n.matches('meta[http-equiv]')&&refresh(n))n.remove();else f.appendChild(n);}"
+    "f.querySelectorAll('meta[http-equiv]').forEach(function(m){if(refresh(m))m.remove();});b.appendChild(f);};"
+    "job.step=function(size){if(job.done)return;var end=Math.min(h.length,job.at+size);"
+    "d.write(h.substring(job.at,end));job.at=end;if(end<h.length){move(false);return;}"
+    "d.close();job.done=true;move(true);d.open();d.close();};"
+    "b.replaceChildren();job.step(%1);w.scrollTo(0,0);return !!job.done;})(");
+const QString StepBody
+    = QStringLiteral("(function(){var j=window.__glyphxMove;if(!j||j.done)return true;j.step(%1);return !!j.done;})()");
+const QString FinishBody = StepBody.arg(QStringLiteral("Infinity")) + QLatin1Char(';');
+constexpr int FirstCharacters = 32768;
+constexpr int CharactersPerStep = 262144;
+constexpr int FirstStepAfterMs = 30; // time for the first frame
+
+// Asks for the next slice of the body until it is all in, or a newer body has come.
+void MoveRestOfBody(QPointer<QWebEnginePage> page, std::shared_ptr<BodyMove> move, std::uint64_t body)
 {
-    CheckCurrent();
-    // Parsed first into a template's content, where nothing loads or acts: a refresh to about:blank
-    // never reaches acceptNavigationRequest, so refresh tags are dropped there before the nodes go
-    // into the page in one step. The template's inert document is the page's own, made once; a new
-    // document per page would be freed only by a collection that pages of text seldom cause. A new
-    // body starts at its top.
-    m_browser.m_page->runJavaScript(
-        QStringLiteral("(function(h){var t=document.createElement('template');t.innerHTML=h;"
-                       "t.content.querySelectorAll('meta[http-equiv]').forEach(function(m){"
-                       "if(m.httpEquiv.trim().toLowerCase()==='refresh')m.remove();});"
-                       "document.body.replaceChildren(t.content);window.scrollTo(0,0);})(")
-            + JsString(html) + QStringLiteral(");"),
-        QWebEngineScript::ApplicationWorld);
+    if (!page || move->serial != body)
+        return;
+    page->runJavaScript(
+        StepBody.arg(CharactersPerStep), QWebEngineScript::ApplicationWorld, [page, move, body](const QVariant& done) {
+            if (move->serial != body)
+                return;
+            move->moving = done.isValid() && !done.toBool() && page;
+            if (move->moving)
+                QTimer::singleShot(0, page, [page, move, body] { MoveRestOfBody(page, move, body); });
+        });
 }
 
-QString HtmlBody::InnerHTML() const
+// Runs a script in the program's own world and waits for its answer.
+QVariant Evaluate(QWebEnginePage& page, const QString& script)
 {
     // Shared with the callback, which may come after the wait has given up.
     struct Answer {
         bool answered = false;
-        QString html;
+        QVariant value;
         QPointer<QEventLoop> loop;
     };
-    CheckCurrent();
     auto answer = std::make_shared<Answer>();
     QEventLoop loop;
     answer->loop = &loop;
-    m_browser.m_page->runJavaScript(QStringLiteral("document.body ? document.body.innerHTML : null"),
-        QWebEngineScript::ApplicationWorld, [answer](const QVariant& v) {
-            answer->answered = v.isValid() && !v.isNull();
-            answer->html = v.toString();
-            if (answer->loop)
-                answer->loop->quit();
-        });
+    page.runJavaScript(script, QWebEngineScript::ApplicationWorld, [answer](const QVariant& v) {
+        answer->answered = true;
+        answer->value = v;
+        if (answer->loop)
+            answer->loop->quit();
+    });
     QTimer::singleShot(10000, &loop, &QEventLoop::quit);
     if (!answer->answered)
         loop.exec();
     answer->loop = nullptr;
     if (!answer->answered)
         rt::Raise(rt::errAutomation, {}, QStringLiteral("The document did not answer"));
-    return answer->html;
+    return answer->value;
+}
+} // namespace
+
+void HtmlBody::SetInnerHTML(const QString& html)
+{
+    CheckCurrent();
+    // The parser's document is made once: a new document per page would be freed only by a
+    // collection that pages of text seldom cause. A new body starts at its top.
+    std::shared_ptr<BodyMove> move = m_browser.m_bodyMove;
+    const std::uint64_t body = ++move->serial;
+    move->moving = true;
+    QPointer<QWebEnginePage> page(m_browser.m_page);
+    page->runJavaScript(BodyMover.arg(FirstCharacters) + JsString(html) + QStringLiteral(");"),
+        QWebEngineScript::ApplicationWorld, [page, move, body](const QVariant& done) {
+            if (move->serial != body)
+                return;
+            move->moving = done.isValid() && !done.toBool() && page;
+            if (move->moving)
+                QTimer::singleShot(FirstStepAfterMs, page, [page, move, body] { MoveRestOfBody(page, move, body); });
+        });
+}
+
+QString FinishBodyScript()
+{
+    return FinishBody;
+}
+
+QString HtmlBody::InnerHTML() const
+{
+    CheckCurrent();
+    const QVariant html
+        = Evaluate(*m_browser.m_page, FinishBody + QStringLiteral("document.body ? document.body.innerHTML : null"));
+    if (!html.isValid() || html.isNull())
+        rt::Raise(rt::errAutomation, {}, QStringLiteral("The document did not answer"));
+    return html.toString();
 }
 
 void WebBrowser::ExecWB(std::int32_t cmdID, std::int32_t cmdexecopt)

@@ -35,6 +35,7 @@
 #include <QVariant>
 #include <cstdint>
 #include <map>
+#include <memory>
 
 class QWebEngineView;
 
@@ -65,6 +66,12 @@ enum BrowserNavConstants : std::int32_t {
 // The body element of the control's document. It stays bound to the document it was taken from:
 // once the control has navigated since (or its page is gone), reading or writing it raises error 91
 // (object not set) rather than reach another document.
+struct BodyMove;
+
+// A script that brings in at once what is still to come of a body being written (see SetInnerHTML):
+// what prints the page runs it first.
+QString FinishBodyScript();
+
 class HtmlBody {
 public:
     HtmlBody(WebBrowser& browser, std::uint64_t generation)
@@ -131,6 +138,8 @@ private:
     std::int32_t m_navFlags = 0;
     QWebEngineView* m_view;
     SilentPage* m_page;
+    // The latest body written and whether it is still moving in (shared with the page's answers).
+    std::shared_ptr<BodyMove> m_bodyMove;
     std::map<std::int32_t, bool> m_options;
 };
 

@@ -1,0 +1,22 @@
+// Font lookups by family or file that cost the fonts of that family, not every installed font.
+// fontconfig scores every installed font for each match or sort; with ten thousand fonts that is
+// milliseconds a lookup, and the page renderer asks once or twice for each face it draws.
+#pragma once
+
+#include <fontconfig/fontconfig.h>
+
+namespace fontlookup {
+
+// fontconfig's own functions, past the program's replacements.
+FcPattern* RealFontMatch(FcConfig* config, FcPattern* p, FcResult* result);
+FcFontSet* RealFontSort(FcConfig* config, FcPattern* p, FcBool trim, FcCharSet** csp, FcResult* result);
+
+// The match fontconfig would give, found among the fonts of the pattern's first family (or its
+// file) alone; nullptr when that cannot be known to be the same, and the caller asks fontconfig.
+FcPattern* QuickMatch(FcConfig* config, FcPattern* p, FcResult* result);
+
+// A sorted list whose first readable font is the one fontconfig's full sort would put first;
+// nullptr when that cannot be known. Only for callers that take the first readable font.
+FcFontSet* QuickSortHead(FcConfig* config, FcPattern* p, FcBool trim, FcCharSet** csp, FcResult* result);
+
+} // namespace fontlookup

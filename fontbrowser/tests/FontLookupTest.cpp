@@ -1,0 +1,199 @@
+// The quick lookups give what fontconfig's full search gives, on the machine's own fonts plus the
+// tests' fixtures, or step aside.
+#include "FontLookup.h"
+
+#include <QByteArray>
+#include <QDir>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct ConfigDeleter {
+    void operator()(FcConfig* c) const { FcConfigDestroy(c); }
+};
+struct PatternDeleter {
+    void operator()(FcPattern* p) const { FcPatternDestroy(p); }
+};
+struct SetDeleter {
+    void operator()(FcFontSet* s) const { FcFontSetDestroy(s); }
+};
+using Pattern = std::unique_ptr<FcPattern, PatternDeleter>;
+using FontSet = std::unique_ptr<FcFontSet, SetDeleter>;
+
+// The system's fonts, the fixtures, and one fixture again as a font of the program's own, which
+// ties with its installed copy: the installed one must win, as it does in fontconfig.
+class FontLookup : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        const QByteArray fixtures = qgetenv("GLYPHARY_TEST_FONTS");
+        ASSERT_FALSE(fixtures.isEmpty());
+        s_cache = new QTemporaryDir;
+        const QByteArray xml = "<?xml version=\"1.0\"?><!DOCTYPE fontconfig SYSTEM \"urn:fontconfig:fonts.dtd\">"
+                               "<fontconfig><dir>/usr/share/fonts</dir><dir>"
+            + fixtures + "/installed</dir><dir>" + fixtures + "/extra</dir><cachedir>/var/cache/fontconfig</cachedir>"
+            + "<cachedir>" + s_cache->path().toUtf8() + "</cachedir>"
+            + "<alias><family>Glyphary Alias</family><prefer><family>Glyphary Sans</family></prefer></alias>"
+              "<alias><family>sans-serif</family><prefer><family>Glyphary Sans</family></prefer></alias>"
+              "</fontconfig>";
+        s_config = FcConfigCreate();
+        ASSERT_TRUE(
+            FcConfigParseAndLoadFromMemory(s_config, reinterpret_cast<const FcChar8*>(xml.constData()), FcTrue));
+        ASSERT_TRUE(FcConfigBuildFonts(s_config));
+        const QByteArray own = fixtures + "/installed/GlypharySans-Regular.ttf";
+        ASSERT_TRUE(FcConfigAppFontAddFile(s_config, reinterpret_cast<const FcChar8*>(own.constData())));
+    }
+    static void TearDownTestSuite()
+    {
+        FcConfigDestroy(s_config);
+        delete s_cache;
+    }
+
+    // A request as the callers make it: the family, a style, then the configuration's edits.
+    static Pattern Request(const char* family, int weight, int slant, bool asRenderer)
+    {
+        Pattern p(FcPatternCreate());
+        if (family)
+            FcPatternAddString(p.get(), FC_FAMILY, reinterpret_cast<const FcChar8*>(family));
+        FcPatternAddInteger(p.get(), FC_WEIGHT, weight);
+        FcPatternAddInteger(p.get(), FC_SLANT, slant);
+        if (asRenderer) {
+            FcPatternAddBool(p.get(), FC_SCALABLE, FcTrue);
+            FcPatternAddDouble(p.get(), FC_PIXEL_SIZE, 16.0);
+        }
+        FcConfigSubstitute(s_config, p.get(), FcMatchPattern);
+        FcDefaultSubstitute(p.get());
+        return p;
+    }
+
+    static std::vector<std::string> Families()
+    {
+        Pattern all(FcPatternCreate());
+        std::unique_ptr<FcObjectSet, void (*)(FcObjectSet*)> os(
+            FcObjectSetBuild(FC_FAMILY, nullptr), FcObjectSetDestroy);
+        FontSet list(FcFontList(s_config, all.get(), os.get()));
+        std::set<std::string> names;
+        for (int i = 0; list && i < list->nfont; ++i) {
+            FcChar8* s = nullptr;
+            for (int n = 0; FcPatternGetString(list->fonts[i], FC_FAMILY, n, &s) == FcResultMatch; ++n)
+                names.insert(reinterpret_cast<const char*>(s));
+        }
+        // At most about two hundred, spread over the whole list, and every fixture (a bitmap face
+        // among them, which a request for scalable fonts passes over).
+        std::vector<std::string> every(names.begin(), names.end()), some;
+        const size_t step = every.size() / 200 + 1;
+        for (size_t i = 0; i < every.size(); ++i)
+            if (i % step == 0 || every[i].rfind("Glyphary", 0) == 0)
+                some.push_back(every[i]);
+        return some;
+    }
+
+    // Compares the quick match with fontconfig's; gives whether the quick one answered.
+    static bool SameMatch(FcPattern* p)
+    {
+        FcResult quickResult = FcResultNoMatch, realResult = FcResultNoMatch;
+        Pattern quick(fontlookup::QuickMatch(s_config, p, &quickResult));
+        Pattern real(fontlookup::RealFontMatch(s_config, p, &realResult));
+        if (!quick)
+            return false;
+        FcChar8* text = FcNameUnparse(p);
+        EXPECT_TRUE(real && FcPatternEqual(quick.get(), real.get())) << reinterpret_cast<const char*>(text);
+        EXPECT_EQ(quickResult, realResult);
+        free(text);
+        return true;
+    }
+
+    static std::string FirstFile(FcFontSet* set)
+    {
+        FcChar8* file = nullptr;
+        int index = -1;
+        if (!set || set->nfont == 0 || FcPatternGetString(set->fonts[0], FC_FILE, 0, &file) != FcResultMatch)
+            return {};
+        FcPatternGetInteger(set->fonts[0], FC_INDEX, 0, &index);
+        return std::string(reinterpret_cast<const char*>(file)) + "#" + std::to_string(index);
+    }
+
+    static inline FcConfig* s_config = nullptr;
+    static inline QTemporaryDir* s_cache = nullptr;
+};
+
+TEST_F(FontLookup, EveryFamilyInEveryStyleMatchesAsTheFullSearchDoes)
+{
+    const std::vector<std::string> families = Families();
+    ASSERT_GT(families.size(), 3u);
+    int quick = 0;
+    for (const std::string& family : families)
+        for (int weight : { FC_WEIGHT_REGULAR, FC_WEIGHT_BOLD })
+            for (int slant : { FC_SLANT_ROMAN, FC_SLANT_ITALIC })
+                for (bool renderer : { false, true }) {
+                    Pattern p = Request(family.c_str(), weight, slant, renderer);
+                    quick += SameMatch(p.get());
+                    // Spelt with other case and spaces, as fontconfig compares names.
+                    std::string odd;
+                    for (char c : family)
+                        odd += c == ' ' ? std::string("  ") : std::string(1, static_cast<char>(toupper(c)));
+                    Pattern q = Request(odd.c_str(), weight, slant, renderer);
+                    SameMatch(q.get());
+                }
+    EXPECT_GT(quick, static_cast<int>(families.size())) << "the quick way answers for installed families";
+}
+
+TEST_F(FontLookup, NamesNotInstalledAliasesAndFilesAreRightOrLeftToTheFullSearch)
+{
+    for (const char* family : std::initializer_list<const char*> { "Glyphary Alias", "sans-serif", "serif", "monospace",
+             "No Such Family", "", nullptr, "Gl\xC5\xBFphary Sans",
+             "\xE2\x84\xAA"
+             "ey Sans" })
+        for (bool renderer : { false, true }) {
+            Pattern p = Request(family, FC_WEIGHT_REGULAR, FC_SLANT_ROMAN, renderer);
+            SameMatch(p.get());
+        }
+    // A request for one file, as Qt makes for the font it chose.
+    FcFontSet* system = FcConfigGetFonts(s_config, FcSetSystem);
+    ASSERT_TRUE(system);
+    int quick = 0;
+    for (int i = 0; i < system->nfont; i += system->nfont / 100 + 1) {
+        Pattern p(FcPatternDuplicate(system->fonts[i]));
+        FcPatternDel(p.get(), FC_CHARSET);
+        FcPatternDel(p.get(), FC_LANG);
+        FcPatternDel(p.get(), FC_FONTFORMAT);
+        FcPatternDel(p.get(), FC_FOUNDRY);
+        FcConfigSubstitute(s_config, p.get(), FcMatchPattern);
+        FcDefaultSubstitute(p.get());
+        quick += SameMatch(p.get());
+    }
+    EXPECT_GT(quick, 0);
+}
+
+TEST_F(FontLookup, TheSortedListStartsWithTheFontTheFullSortPutsFirst)
+{
+    int quick = 0;
+    std::vector<std::string> families = Families();
+    families.insert(families.end(), { "Glyphary Alias", "sans-serif", "No Such Family", "" });
+    for (const std::string& family : families)
+        for (int weight : { FC_WEIGHT_REGULAR, FC_WEIGHT_BOLD }) {
+            Pattern p = Request(family.c_str(), weight, FC_SLANT_ROMAN, true);
+            FcResult r1 = FcResultNoMatch, r2 = FcResultNoMatch;
+            FontSet head(fontlookup::QuickSortHead(s_config, p.get(), FcTrue, nullptr, &r1));
+            if (!head)
+                continue;
+            ++quick;
+            FontSet full(fontlookup::RealFontSort(s_config, p.get(), FcTrue, nullptr, &r2));
+            EXPECT_EQ(FirstFile(head.get()), FirstFile(full.get())) << family;
+        }
+    EXPECT_GT(quick, 0);
+    // A caller that wants the coverage of the list is always sent to the full sort.
+    Pattern p = Request("Glyphary Sans", FC_WEIGHT_REGULAR, FC_SLANT_ROMAN, true);
+    FcCharSet* coverage = nullptr;
+    FcResult r = FcResultNoMatch;
+    EXPECT_EQ(fontlookup::QuickSortHead(s_config, p.get(), FcTrue, &coverage, &r), nullptr);
+}
+
+} // namespace
