@@ -5,7 +5,6 @@
 
 #include <QDateTime>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QSettings>
 #include <QStandardPaths>
@@ -50,21 +49,17 @@ namespace {
 
 // One reader per file and thread: a new one takes the file's state afresh, which a page of
 // thousands of faces, each reading the sample text, would do once per face. Writes of this process
-// reach it through the file cache it shares with them; a file changed by another process is read
-// again, looked for at most every few milliseconds, so a page's thousands of reads cost one look.
+// reach it through the file cache it shares with them; a file changed by another process since the
+// last read is read again.
 QSettings& Reader(const QString& file)
 {
     struct Entry {
         std::unique_ptr<QSettings> store;
         QDateTime modified;
         qint64 size = -1;
-        QElapsedTimer looked;
     };
-    constexpr qint64 LookEveryMs = 20;
     static thread_local std::map<QString, Entry> readers;
     Entry& reader = readers[file];
-    if (reader.store && reader.looked.isValid() && reader.looked.elapsed() < LookEveryMs)
-        return *reader.store;
     const QFileInfo info(file);
     const QDateTime modified = info.lastModified();
     const qint64 size = info.exists() ? info.size() : -1;
@@ -74,7 +69,6 @@ QSettings& Reader(const QString& file)
         reader.store->sync();
     reader.modified = modified;
     reader.size = size;
-    reader.looked.start();
     return *reader.store;
 }
 
