@@ -20,17 +20,12 @@
 #include <QWebEngineUrlRequestInterceptor>
 #include <QWebEngineView>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <utility>
 
 namespace ui {
-
-// Which body is the latest, and whether its move is still going.
-struct BodyMove {
-    std::uint64_t serial = 0;
-    bool moving = false;
-};
 
 namespace {
 
@@ -205,7 +200,7 @@ WebBrowser::WebBrowser(const QString& name, QWidget* parent)
     : Control(name, new QWebEngineView(parent))
     , m_view(static_cast<QWebEngineView*>(Widget()))
     , m_page(new SilentPage(m_view))
-    , m_bodyMove(std::make_shared<BodyMove>())
+    , m_bodies(std::make_shared<std::uint64_t>(0))
 {
     KeepLocal(m_page->profile());
     m_view->setPage(m_page);
@@ -345,19 +340,20 @@ constexpr int FirstCharacters = 32768;
 constexpr int CharactersPerStep = 262144;
 constexpr int FirstStepAfterMs = 30; // time for the first frame
 
-// Asks for the next slice of the body until it is all in, or a newer body has come.
-void MoveRestOfBody(QPointer<QWebEnginePage> page, std::shared_ptr<BodyMove> move, std::uint64_t body)
+// What follows a step of the move: the next step, after `delayMs`, while some of the body is still
+// to come and no newer body has been written.
+std::function<void(const QVariant&)> ThenMoveRest(
+    QPointer<QWebEnginePage> page, std::shared_ptr<std::uint64_t> bodies, std::uint64_t body, int delayMs)
 {
-    if (!page || move->serial != body)
-        return;
-    page->runJavaScript(
-        StepBody.arg(CharactersPerStep), QWebEngineScript::ApplicationWorld, [page, move, body](const QVariant& done) {
-            if (move->serial != body)
-                return;
-            move->moving = done.isValid() && !done.toBool() && page;
-            if (move->moving)
-                QTimer::singleShot(0, page, [page, move, body] { MoveRestOfBody(page, move, body); });
+    return [page, bodies, body, delayMs](const QVariant& done) {
+        if (!page || *bodies != body || !done.isValid() || done.toBool())
+            return;
+        QTimer::singleShot(delayMs, page, [page, bodies, body] {
+            if (page && *bodies == body)
+                page->runJavaScript(StepBody.arg(CharactersPerStep), QWebEngineScript::ApplicationWorld,
+                    ThenMoveRest(page, bodies, body, 0));
         });
+    };
 }
 
 // Runs a script in the program's own world and waits for its answer.
@@ -393,18 +389,10 @@ void HtmlBody::SetInnerHTML(const QString& html)
     CheckCurrent();
     // The parser's document is made once: a new document per page would be freed only by a
     // collection that pages of text seldom cause. A new body starts at its top.
-    std::shared_ptr<BodyMove> move = m_browser.m_bodyMove;
-    const std::uint64_t body = ++move->serial;
-    move->moving = true;
-    QPointer<QWebEnginePage> page(m_browser.m_page);
-    page->runJavaScript(BodyMover.arg(FirstCharacters) + JsString(html) + QStringLiteral(");"),
-        QWebEngineScript::ApplicationWorld, [page, move, body](const QVariant& done) {
-            if (move->serial != body)
-                return;
-            move->moving = done.isValid() && !done.toBool() && page;
-            if (move->moving)
-                QTimer::singleShot(FirstStepAfterMs, page, [page, move, body] { MoveRestOfBody(page, move, body); });
-        });
+    const std::uint64_t body = ++*m_browser.m_bodies;
+    m_browser.m_page->runJavaScript(BodyMover.arg(FirstCharacters) + JsString(html) + QStringLiteral(");"),
+        QWebEngineScript::ApplicationWorld,
+        ThenMoveRest(QPointer<QWebEnginePage>(m_browser.m_page), m_browser.m_bodies, body, FirstStepAfterMs));
 }
 
 QString FinishBodyScript()

@@ -66,8 +66,6 @@ enum BrowserNavConstants : std::int32_t {
 // The body element of the control's document. It stays bound to the document it was taken from:
 // once the control has navigated since (or its page is gone), reading or writing it raises error 91
 // (object not set) rather than reach another document.
-struct BodyMove;
-
 // A script that brings in at once what is still to come of a body being written (see SetInnerHTML):
 // what prints the page runs it first.
 QString FinishBodyScript();
@@ -138,8 +136,9 @@ private:
     std::int32_t m_navFlags = 0;
     QWebEngineView* m_view;
     SilentPage* m_page;
-    // The latest body written and whether it is still moving in (shared with the page's answers).
-    std::shared_ptr<BodyMove> m_bodyMove;
+    // Counts the bodies written, so that the move of one stops when the next comes (shared with
+    // the page's answers, which may come after the control is gone).
+    std::shared_ptr<std::uint64_t> m_bodies;
     std::map<std::int32_t, bool> m_options;
 };
 
