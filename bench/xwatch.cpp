@@ -13,6 +13,8 @@
 //   scroll    from the first wheel step (xdotool) over the preview until the page caught up: the
 //             longest time between two changes of the area to a frame with sample text (a blank
 //             area while the page draws its tiles counts as no frame)
+//   mem_L     rss/pss/pages of the tree at a memory action labelled L: its memory, and the pages
+//             visited so far with a key (XTest), each pressed once the area changed after the last
 //
 // The preview area is given in fractions of the main window. A change is a frame that differs from
 // the last changed one in at least 40 pixels: a blinking caret is not a change. Screenshots every
@@ -25,6 +27,7 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XInput2.h>
+#include <X11/extensions/XTest.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -63,7 +66,7 @@ struct Area {
 // An action after the page is complete. Untimed ones prepare (expand a tree, go back a page)
 // and are followed by the area settling.
 struct Action {
-    enum Kind { Click, DoubleClick, Key, TimedClick, Scroll } kind;
+    enum Kind { Click, DoubleClick, Key, TimedClick, Scroll, Visit, Memory } kind;
     double x = 0, y = 0;
     std::string key;
     int count = 0, delay = 0;
@@ -255,6 +258,7 @@ private:
     void MovePointer(int x, int y);
     void WatchPresses();
     double WaitForPress(double since);
+    int Visit(const std::string& key, int count);
     void SaveShot(const std::string& name);
     void EndProgram();
     bool Alive();
@@ -274,6 +278,7 @@ private:
     int m_presses = 0;
     double m_pressAt = 0;
     int m_exitStatus = 0;
+    int m_blankVisits = 0; // pages visited whose first change showed no text
 };
 
 bool Watcher::StartProgram()
@@ -526,6 +531,41 @@ void Watcher::MovePointer(int x, int y)
     }
 }
 
+// Presses the key up to count times, each once the page of the one before has changed the area:
+// every page visited is drawn, so whatever it loads is loaded. Three presses in a row that change
+// nothing (2 s each) end it: the end of the list. Returns the presses that changed the area.
+int Watcher::Visit(const std::string& key, int count)
+{
+    const KeyCode code = XKeysymToKeycode(m_dpy, XStringToKeysym(key.c_str()));
+    int changes = 0;
+    for (int i = 0, unchanged = 0; code && i < count && unchanged < 3 && Alive(); ++i) {
+        if (!m_ref)
+            m_ref = Grab();
+        XTestFakeKeyEvent(m_dpy, code, True, CurrentTime);
+        XTestFakeKeyEvent(m_dpy, code, False, CurrentTime);
+        XFlush(m_dpy);
+        const double from = NowMs();
+        bool changed = false;
+        while (!changed && NowMs() - from < 2000) {
+            ReadEvents();
+            if (auto f = Grab(); f && (!m_ref || Changed(*m_ref, *f) >= MinChangedPixels)) {
+                const bool blank = !SampleText(*f);
+                m_blankVisits += blank;
+                m_ref = std::move(f);
+                if (blank)
+                    SaveShot("blank" + std::to_string(m_blankVisits));
+                changed = true;
+            } else {
+                SleepUntil(NowMs() + m_o.clickInterval);
+            }
+        }
+        changes += changed;
+        unchanged = changed ? 0 : unchanged + 1;
+    }
+    Settle(NowMs(), m_o.clickInterval, nullptr, nullptr);
+    return changes;
+}
+
 void Watcher::SaveShot(const std::string& name)
 {
     if (m_o.shots.empty() || !m_ref)
@@ -651,7 +691,7 @@ int Watcher::Main()
     }
 
     std::vector<double> clicks, clickFirsts, pressLags;
-    int missed = 0;
+    int missed = 0, visited = 0;
     double scrollStall = -1, scrollMs = -1;
     int scrollChanges = -1;
     for (const Action& a : m_o.actions) {
@@ -670,6 +710,19 @@ int Watcher::Main()
             Run({ "xdotool", "key", a.key });
             Settle(NowMs(), m_o.clickInterval, nullptr, nullptr);
             break;
+        case Action::Visit:
+            visited += Visit(a.key, a.count);
+            break;
+        case Action::Memory: {
+            Idle(m_o.memoryAfter);
+            const Memory m = TreeMemory(m_pid);
+            char part[96];
+            std::snprintf(part, sizeof part, " mem_%s=%.1f/%.1f/%d", a.key.c_str(), m.rss, m.pss, visited);
+            out += part;
+            out += " tree_" + a.key + "=" + (m.parts.empty() ? "none" : m.parts);
+            SaveShot("memory-" + a.key);
+            break;
+        }
         case Action::TimedClick: {
             MovePointer(x, y);
             Settle(NowMs(), m_o.clickInterval, nullptr, nullptr); // hover effects are not the page
@@ -746,6 +799,8 @@ int Watcher::Main()
         out += " clicks_missed=" + std::to_string(missed);
         out += " press_lag=" + Join(pressLags);
     }
+    if (visited)
+        out += " visited=" + std::to_string(visited) + " visit_blank=" + std::to_string(m_blankVisits);
     if (scrollChanges >= 0) {
         add("scroll_max_stall", scrollStall);
         out += " scroll_changes=" + std::to_string(scrollChanges);
@@ -776,7 +831,9 @@ void Usage()
         "  --do ACTION           after the memory, in order (points in fractions of the window):\n"
         "      click:X,Y  dclick:X,Y  key:NAME      untimed, each followed by the area settling\n"
         "      time-click:X,Y                       a timed click\n"
-        "      scroll:X,Y,COUNT,DELAY               COUNT wheel steps DELAY ms apart, timing stalls\n");
+        "      scroll:X,Y,COUNT,DELAY               COUNT wheel steps DELAY ms apart, timing stalls\n"
+        "      visit:KEY,COUNT                      KEY pressed up to COUNT times, each once the area changed\n"
+        "      memory:LABEL                         the tree's memory, after the memory-after time\n");
 }
 
 bool ParseArea(const char* s, Area* a)
@@ -794,6 +851,20 @@ bool ParseAction(const std::string& s, Action* a)
         a->kind = Action::Key;
         a->key = rest;
         return !rest.empty();
+    }
+    if (kind == "visit") {
+        a->kind = Action::Visit;
+        const auto comma = rest.find(',');
+        if (comma == std::string::npos)
+            return false;
+        a->key = rest.substr(0, comma);
+        a->count = std::atoi(rest.c_str() + comma + 1);
+        return !a->key.empty() && a->count >= 0;
+    }
+    if (kind == "memory") {
+        a->kind = Action::Memory;
+        a->key = rest;
+        return !rest.empty() && rest.find_first_of(" =") == std::string::npos;
     }
     if (kind == "scroll") {
         a->kind = Action::Scroll;

@@ -4,9 +4,12 @@
 #include "TestSupport.h"
 #include "runtime/ErrObject.h"
 #include "ui/Form.h"
+#include "user/Messages.h"
 
 #include <QApplication>
 #include <QDropEvent>
+#include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QMimeData>
@@ -19,6 +22,7 @@
 #include <QUrl>
 #include <QWebEnginePage>
 #include <QWebEngineScript>
+#include <QWebEngineScriptCollection>
 #include <QWebEngineSettings>
 #include <QWebEngineView>
 #include <gtest/gtest.h>
@@ -332,6 +336,56 @@ TEST_F(Browser, ALongBodyShowsItsTopFirstThenComesWholeAsOneParseWouldGiveIt)
     ASSERT_TRUE(text.waitForFinished(60000) && text.exitCode() == 0) << text.readAllStandardError().constData();
     const QString printed = QString::fromUtf8(text.readAllStandardOutput());
     EXPECT_TRUE(printed.contains(QStringLiteral("block 3999"))) << "the page is printed to its end";
+}
+
+// A process that has exited, reaped or not.
+bool Ended(qint64 pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return true;
+    const QByteArray line = stat.readAll();
+    return line.mid(line.lastIndexOf(')') + 2, 1) == "Z";
+}
+
+TEST_F(Browser, PastItsBoundTheRendererIsReplacedAndThePageKeepsWhatItWas)
+{
+    web->SetRecycleBound(1); // every renderer is past it
+    ASSERT_TRUE(Blank());
+    QWebEnginePage* first = web->View()->page();
+    const qint64 firstRenderer = first->renderProcessPid();
+    ui::HtmlBody body = web->Document().Body();
+    body.SetInnerHTML(QStringLiteral("<p>one</p>"));
+    const QString page = QStringLiteral(
+        "<p id=\"t\">kept</p><img src=\"nowhere.png\" onerror=\"document.getElementById('t').textContent='ran'\">");
+    // A body written once the new renderer is ready goes to its page.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            body.SetInnerHTML(page);
+            return web->View()->page() != first;
+        },
+        20000));
+    QWebEnginePage* next = web->View()->page();
+    EXPECT_NE(next->renderProcessPid(), firstRenderer);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Ended(firstRenderer); }, 10000)) << "the old renderer is still there";
+
+    // The same document for its callers, written as the old one was: no script, blocks drawn when
+    // scrolled to, at its top, the right button through the input window.
+    EXPECT_EQ(web->LocationURL(), QStringLiteral("about:blank"));
+    ASSERT_TRUE(testing_support::ImagesSettled(next));
+    EXPECT_EQ(body.InnerHTML(), page);
+    EXPECT_FALSE(next->settings()->testAttribute(QWebEngineSettings::JavascriptEnabled));
+    EXPECT_EQ(
+        testing_support::Eval(next, QStringLiteral("getComputedStyle(document.body.firstChild).contentVisibility")),
+        QVariant(QStringLiteral("auto")));
+    EXPECT_EQ(testing_support::Eval(next, QStringLiteral("window.scrollY")).toDouble(), 0.0);
+    EXPECT_EQ(user::WidgetFromHandle(web->InputWindow()), web->View()->focusProxy());
+
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("page.pdf"));
+    PrintToFile presenter(pdf);
+    web->ExecWB(ui::OLECMDID_PRINT, ui::OLECMDEXECOPT_PROMPTUSER);
+    EXPECT_GT(QFileInfo(pdf).size(), 0) << "printing the new page";
 }
 
 } // namespace

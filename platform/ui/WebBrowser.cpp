@@ -7,6 +7,8 @@
 #include <QApplication>
 #include <QChildEvent>
 #include <QEventLoop>
+#include <QFile>
+#include <QLabel>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QTimer>
@@ -158,7 +160,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         if (event->type() == QEvent::ChildAdded && watched == m_browser.m_view) {
-            if (auto* w = qobject_cast<QWidget*>(static_cast<QChildEvent*>(event)->child())) {
+            if (auto* w = qobject_cast<QWidget*>(static_cast<QChildEvent*>(event)->child());
+                w && !qobject_cast<QLabel*>(w)) {
                 w->installEventFilter(this);
                 user::RebindWindow(m_browser.m_hInput, w); // the widget WebEngine renders into
             }
@@ -199,30 +202,10 @@ private:
 WebBrowser::WebBrowser(const QString& name, QWidget* parent)
     : Control(name, new QWebEngineView(parent))
     , m_view(static_cast<QWebEngineView*>(Widget()))
-    , m_page(new SilentPage(m_view))
     , m_bodies(std::make_shared<std::uint64_t>(0))
 {
-    KeepLocal(m_page->profile());
+    m_page = NewPage();
     m_view->setPage(m_page);
-    // Paragraphs off screen are laid out and painted when scrolled to: a page of a few thousand
-    // samples, each in a face of its own, is shown at once instead of after every face is loaded.
-    // Such a block clips what it paints to its box, so each is as wide as its widest line. Sizes are
-    // not remembered ("auto"), and inline content is never skipped, as either can make the page
-    // resize itself in a loop. Paper gets every block laid out, and lines broken at its width.
-    QWebEngineScript lazy;
-    lazy.setName(QStringLiteral("lazyBlocks"));
-    lazy.setInjectionPoint(QWebEngineScript::DocumentReady);
-    lazy.setWorldId(QWebEngineScript::ApplicationWorld);
-    lazy.setSourceCode(QStringLiteral(
-        "(function(){var s=document.createElement('style');"
-        "s.textContent='body>p{content-visibility:auto;contain-intrinsic-block-size:8em;width:fit-content}"
-        "@media print{body>p{content-visibility:visible}body{overflow-wrap:anywhere}}';"
-        "(document.head||document.documentElement).appendChild(s);})();"));
-    m_page->scripts().insert(lazy);
-    QWebEngineSettings* s = m_page->settings();
-    s->setAttribute(QWebEngineSettings::JavascriptEnabled, false);
-    s->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);
-    s->setAttribute(QWebEngineSettings::PluginsEnabled, false);
     auto* guard = new DropGuard(m_view);
     guard->setObjectName(QStringLiteral("dropGuard"));
     m_view->installEventFilter(guard);
@@ -253,15 +236,129 @@ WebBrowser::WebBrowser(const QString& name, QWidget* parent)
         if (m_navFlags & navNoHistory)
             m_page->history()->clear();
     });
-    // A renderer that died took the document with it.
-    QObject::connect(m_page, &QWebEnginePage::renderProcessTerminated, Life(), [this] {
-        ++m_generation;
-        m_location.clear();
+}
+
+SilentPage* WebBrowser::NewPage()
+{
+    auto* page = new SilentPage(m_view);
+    KeepLocal(page->profile());
+    if (m_page)
+        page->silent = m_page->silent;
+    // Paragraphs off screen are laid out and painted when scrolled to: a page of a few thousand
+    // samples, each in a face of its own, is shown at once instead of after every face is loaded.
+    // Such a block clips what it paints to its box, so each is as wide as its widest line. Sizes are
+    // not remembered ("auto"), and inline content is never skipped, as either can make the page
+    // resize itself in a loop. Paper gets every block laid out, and lines broken at its width.
+    QWebEngineScript lazy;
+    lazy.setName(QStringLiteral("lazyBlocks"));
+    lazy.setInjectionPoint(QWebEngineScript::DocumentReady);
+    lazy.setWorldId(QWebEngineScript::ApplicationWorld);
+    lazy.setSourceCode(QStringLiteral(
+        "(function(){var s=document.createElement('style');"
+        "s.textContent='body>p{content-visibility:auto;contain-intrinsic-block-size:8em;width:fit-content}"
+        "@media print{body>p{content-visibility:visible}body{overflow-wrap:anywhere}}';"
+        "(document.head||document.documentElement).appendChild(s);})();"));
+    page->scripts().insert(lazy);
+    QWebEngineSettings* s = page->settings();
+    s->setAttribute(QWebEngineSettings::JavascriptEnabled, false);
+    s->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);
+    s->setAttribute(QWebEngineSettings::PluginsEnabled, false);
+    // A renderer that died took the document with it (a page we let go of takes its own along).
+    QObject::connect(page, &QWebEnginePage::renderProcessTerminated, Life(), [this, page] {
+        if (page == m_page) {
+            ++m_generation;
+            m_location.clear();
+        } else if (page == m_spare) {
+            DropSpare();
+        }
     });
+    return page;
+}
+
+namespace {
+// The resident memory of a process, from the kernel; 0 when it cannot be read.
+qint64 ResidentBytes(qint64 pid)
+{
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+    if (pid <= 0 || !status.open(QIODevice::ReadOnly))
+        return 0;
+    for (QByteArray line = status.readLine(); !line.isEmpty(); line = status.readLine())
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLongLong() * 1024;
+    return 0;
+}
+} // namespace
+
+void WebBrowser::PrepareSpare()
+{
+    if (m_spare || m_recycleBound <= 0 || m_location != QLatin1String("about:blank") || !(m_navFlags & navNoHistory)
+        || ResidentBytes(m_page->renderProcessPid()) <= m_recycleBound)
+        return;
+    // A page of its own starts a renderer of its own, with empty caches; it waits on a blank
+    // document of its own for the next body.
+    m_spare = NewPage();
+    m_spareReady = false;
+    QObject::connect(m_spare, &QWebEnginePage::loadFinished, Life(), [this, spare = m_spare](bool ok) {
+        if (spare != m_spare)
+            return;
+        if (ok && spare->url() == QUrl(QStringLiteral("about:blank")))
+            m_spareReady = true;
+        else
+            DropSpare();
+    });
+    m_spare->expected = QUrl(QStringLiteral("about:blank"));
+    m_spare->setUrl(QUrl(QStringLiteral("about:blank")));
+}
+
+void WebBrowser::DropSpare()
+{
+    if (SilentPage* spare = std::exchange(m_spare, nullptr)) {
+        spare->disconnect();
+        spare->deleteLater();
+    }
+    m_spareReady = false;
+}
+
+// The spare page takes the new body and the old page goes, its renderer with it. Until the new
+// renderer has drawn, the view is covered with a picture of the last page, as a navigation keeps
+// its last frame: the pane never shows a blank view in between.
+void WebBrowser::SwapInSpare()
+{
+    SilentPage* old = std::exchange(m_page, std::exchange(m_spare, nullptr));
+    m_spareReady = false;
+    const bool focused = m_view->hasFocus() || m_view->isAncestorOf(QApplication::focusWidget());
+    QLabel* cover = nullptr;
+    if (m_view->isVisible()) {
+        cover = new QLabel(m_view);
+        cover->setPixmap(m_view->grab());
+        cover->setGeometry(m_view->rect());
+        cover->setAttribute(Qt::WA_TransparentForMouseEvents);
+        cover->show();
+    }
+    m_view->setPage(m_page);
+    if (cover)
+        cover->raise(); // above the widget the new page renders into
+    if (focused)
+        m_view->setFocus();
+    old->disconnect();
+    old->deleteLater();
+    if (!cover)
+        return;
+    // The first frame of the new renderer gives the page its size; one more frame puts it on screen.
+    QPointer<QLabel> guard(cover);
+    auto uncover = [guard] {
+        if (guard)
+            guard->deleteLater();
+    };
+    QObject::connect(
+        m_page, &QWebEnginePage::contentsSizeChanged, cover,
+        [cover, uncover] { QTimer::singleShot(50, cover, uncover); }, Qt::SingleShotConnection);
+    QTimer::singleShot(1000, cover, uncover);
 }
 
 void WebBrowser::Navigate2(const QString& url, std::int32_t flags)
 {
+    DropSpare();
     ++m_generation;
     m_location.clear();
     m_navFlags = flags;
@@ -356,6 +453,22 @@ std::function<void(const QVariant&)> ThenMoveRest(
     };
 }
 
+// Counts a wait on the page for as long as it lasts.
+class WaitOnPage {
+public:
+    explicit WaitOnPage(int& waits)
+        : m_waits(waits)
+    {
+        ++m_waits;
+    }
+    ~WaitOnPage() { --m_waits; }
+    WaitOnPage(const WaitOnPage&) = delete;
+    WaitOnPage& operator=(const WaitOnPage&) = delete;
+
+private:
+    int& m_waits;
+};
+
 // Runs a script in the program's own world and waits for its answer.
 QVariant Evaluate(QWebEnginePage& page, const QString& script)
 {
@@ -390,9 +503,15 @@ void HtmlBody::SetInnerHTML(const QString& html)
     // The parser's document is made once: a new document per page would be freed only by a
     // collection that pages of text seldom cause. A new body starts at its top.
     const std::uint64_t body = ++*m_browser.m_bodies;
+    // Not while a read or a print waits on the page in hand: it must outlive the wait.
+    const bool swapped = m_browser.m_spareReady && m_browser.m_waits == 0;
+    if (swapped)
+        m_browser.SwapInSpare();
     m_browser.m_page->runJavaScript(BodyMover.arg(FirstCharacters) + JsString(html) + QStringLiteral(");"),
         QWebEngineScript::ApplicationWorld,
         ThenMoveRest(QPointer<QWebEnginePage>(m_browser.m_page), m_browser.m_bodies, body, FirstStepAfterMs));
+    if (!swapped)
+        m_browser.PrepareSpare();
 }
 
 QString FinishBodyScript()
@@ -403,6 +522,7 @@ QString FinishBodyScript()
 QString HtmlBody::InnerHTML() const
 {
     CheckCurrent();
+    const WaitOnPage wait(m_browser.m_waits);
     const QVariant html
         = Evaluate(*m_browser.m_page, FinishBody + QStringLiteral("document.body ? document.body.innerHTML : null"));
     if (!html.isValid() || html.isNull())
@@ -414,11 +534,13 @@ void WebBrowser::ExecWB(std::int32_t cmdID, std::int32_t cmdexecopt)
 {
     if (cmdID != OLECMDID_PRINT)
         rt::Raise(rt::errInvalidProcedureCall);
+    const WaitOnPage wait(m_waits);
     PrintPage(*m_page, cmdexecopt == OLECMDEXECOPT_PROMPTUSER);
 }
 
 WebBrowser::~WebBrowser()
 {
+    DropSpare();
     user::UnregisterWindow(m_hInput);
 }
 
@@ -428,8 +550,11 @@ void WebBrowser::SetProperty(std::int32_t dispId, const QVariant& value)
         rt::Raise(rt::errNotSupported);
     const bool on = value.toBool();
     m_options[dispId] = on;
-    if (dispId == DISPID_SILENT)
+    if (dispId == DISPID_SILENT) {
         m_page->silent = on;
+        if (m_spare)
+            m_spare->silent = on;
+    }
     if (dispId == DISPID_REGISTERASDROPTARGET) {
         m_view->setAcceptDrops(on);
         m_view->findChild<DropGuard*>(QStringLiteral("dropGuard"))->refuse = !on;

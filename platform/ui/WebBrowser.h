@@ -19,9 +19,15 @@
 // blocked, whatever the page's markup asks for. The navigation flags: no history (2) clears the
 // history once the page is in; no reading from (4) or writing to (8) the cache need nothing, as
 // the control's profile keeps no disk cache. The document's body is written from an isolated
-// script world in one step; markup in it takes effect but its scripts never run, and a refresh tag
-// in it is dropped. A link the user clicks does not navigate the control: a web or mail address
+// script world, its top first (see SetInnerHTML); markup in it takes effect but its scripts never
+// run, and a refresh tag in it is dropped. A link the user clicks does not navigate the control: a web or mail address
 // opens with the default program.
+//
+// The control's memory is bounded: a renderer keeps every face it has drawn, so once the renderer
+// of a blank document written through its body (navigated with no history) passes RecycleBound, a
+// fresh page with a renderer of its own is made ready, and the next body is written there: the view
+// shows it in place of the old page, whose renderer ends. The document stays the same for its
+// callers (same address, same body objects); nothing else changes.
 //
 // The widget that takes the control's mouse input has a window handle of its own (InputWindow, not
 // a top-level window). Its right-button presses, releases and double clicks go through that
@@ -63,12 +69,13 @@ enum BrowserNavConstants : std::int32_t {
     navNoWriteToCache = 8,
 };
 
-// The body element of the control's document. It stays bound to the document it was taken from:
-// once the control has navigated since (or its page is gone), reading or writing it raises error 91
-// (object not set) rather than reach another document.
 // A script that brings in at once what is still to come of a body being written (see SetInnerHTML):
 // what prints the page runs it first.
 QString FinishBodyScript();
+
+// The body element of the control's document. It stays bound to the document it was taken from:
+// once the control has navigated since (or its page is gone), reading or writing it raises error 91
+// (object not set) rather than reach another document.
 
 class HtmlBody {
 public:
@@ -80,6 +87,8 @@ public:
     // Waits (processing events, at most 10 seconds) for the page to answer; raises error 440
     // (automation error) when it does not.
     QString InnerHTML() const;
+    // The new body's top is in at once and the rest follows a slice at a time, as one parse of
+    // the whole text gives it; a newer body stops the move of an older one.
     void SetInnerHTML(const QString& html);
 
 private:
@@ -122,10 +131,18 @@ public:
     void ExecWB(std::int32_t cmdID, std::int32_t cmdexecopt);
 
     QWebEngineView* View() const { return m_view; }
+
+    // The renderer's resident memory past which its page is replaced; 0 never replaces it.
+    static constexpr qint64 DefaultRecycleBound = 192LL << 20;
+    void SetRecycleBound(qint64 bytes) { m_recycleBound = bytes; }
     user::HWND InputWindow() const { return m_hInput; }
 
 private:
     friend class HtmlBody;
+    SilentPage* NewPage();
+    void PrepareSpare();
+    void DropSpare();
+    void SwapInSpare();
     friend class RightButtonGate;
     // Counts the documents: every Navigate2, and every loss of the page, starts a new one.
     std::uint64_t m_generation = 0;
@@ -135,7 +152,11 @@ private:
     QString m_location;
     std::int32_t m_navFlags = 0;
     QWebEngineView* m_view;
-    SilentPage* m_page;
+    SilentPage* m_page = nullptr;
+    SilentPage* m_spare = nullptr; // the next page, while its renderer starts
+    bool m_spareReady = false;
+    int m_waits = 0; // reads and prints under way, which keep the page in hand
+    qint64 m_recycleBound = DefaultRecycleBound;
     // Counts the bodies written, so that the move of one stops when the next comes (shared with
     // the page's answers, which may come after the control is gone).
     std::shared_ptr<std::uint64_t> m_bodies;
