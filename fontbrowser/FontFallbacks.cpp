@@ -34,5 +34,7 @@ extern "C" FcFontSet* FcFontSort(FcConfig* config, FcPattern* p, FcBool, FcCharS
     if (FromPageRenderer(__builtin_return_address(0)))
         if (FcFontSet* head = fontlookup::QuickSortHead(config, p, FcTrue, csp, result))
             return head;
+    if (FcFontSet* sorted = fontlookup::QuickSort(config, p, FcTrue, csp, result))
+        return sorted;
     return fontlookup::RealFontSort(config, p, FcTrue, csp, result);
 }

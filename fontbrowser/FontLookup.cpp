@@ -61,6 +61,8 @@ struct Index {
     std::unordered_map<std::string, std::vector<int>> families;
     std::unordered_map<std::string, std::vector<int>> files;
     std::vector<int> oddFamilies;
+    std::vector<int> unnamed; // fonts without a family
+    std::vector<int> nonAscii; // fonts with a family name beyond ASCII
 };
 
 std::mutex g_mutex;
@@ -81,7 +83,11 @@ const Index& IndexOf(FcConfig* config)
     for (int i = 0; i < count; ++i) {
         FcPattern* font = system->fonts[i];
         FcChar8* s = nullptr;
+        if (FcPatternGetString(font, FC_FAMILY, 0, &s) != FcResultMatch)
+            g_index.unnamed.push_back(i);
+        bool ascii = true;
         for (int n = 0; FcPatternGetString(font, FC_FAMILY, n, &s) == FcResultMatch; ++n) {
+            ascii = ascii && IsAscii(s);
             if (MayFoldToAscii(s)) {
                 g_index.oddFamilies.push_back(i);
                 continue;
@@ -90,6 +96,8 @@ const Index& IndexOf(FcConfig* config)
             if (at.empty() || at.back() != i)
                 at.push_back(i);
         }
+        if (!ascii)
+            g_index.nonAscii.push_back(i);
         if (FcPatternGetString(font, FC_FILE, 0, &s) == FcResultMatch)
             g_index.files[reinterpret_cast<const char*>(s)].push_back(i);
     }
@@ -216,6 +224,103 @@ FcFontSet* Candidates(FcConfig* config, FcPattern* p)
     return set;
 }
 
+// A trimmed sort keeps a font only when it adds characters to those of every font before it.
+// The fonts that score perfectly on the elements ranked above the family and match one of the
+// pattern's families (strongly or weakly) come before every font that matches none of them, once
+// one of them speaks the pattern's language exactly: the language element, between the strong and
+// the weak families, then favours none of the others (fontconfig keeps its score for the first
+// font of each language only, and that is one of these or a font before them). So a font that
+// matches no family and adds nothing to what those fonts cover is left out of the full sort, and
+// leaving it out of the list sorted changes nothing else: no other score, no other coverage.
+struct SortDecider {
+    std::vector<std::string> families;
+    std::vector<const char*> flags;
+    const FcChar8* lang = nullptr;
+};
+
+bool SortDeciderOf(FcPattern* p, SortDecider* d)
+{
+    static const bool knownVersion = FcGetVersion() >= 21300 && FcGetVersion() < 21600;
+    if (!knownVersion || !p)
+        return false;
+    FcValue v;
+    for (const char* name :
+        { FC_FILE, "fontwrapper", FC_FONTFORMAT, "namedinstance", FC_FOUNDRY, FC_CHARSET, FC_POSTSCRIPT_NAME })
+        if (FcPatternGet(p, name, 0, &v) == FcResultMatch)
+            return false;
+    // A name beyond ASCII can only be that of a font whose own name is: those fonts are kept.
+    for (int n = 0; FcPatternGet(p, FC_FAMILY, n, &v) == FcResultMatch; ++n) {
+        if (v.type != FcTypeString || MayFoldToAscii(v.u.s))
+            return false;
+        if (IsAscii(v.u.s))
+            d->families.push_back(Key(v.u.s));
+    }
+    if (d->families.empty())
+        return false;
+    std::sort(d->families.begin(), d->families.end());
+    d->families.erase(std::unique(d->families.begin(), d->families.end()), d->families.end());
+    for (const char* name : { FC_VARIABLE, FC_SCALABLE, FC_COLOR }) {
+        if (FcPatternGet(p, name, 0, &v) == FcResultMatch) {
+            if (v.type != FcTypeBool)
+                return false;
+            d->flags.push_back(name);
+        }
+    }
+    if (FcPatternGet(p, FC_LANG, 0, &v) == FcResultMatch) {
+        if (v.type != FcTypeString || FcPatternGet(p, FC_LANG, 1, &v) == FcResultMatch)
+            return false;
+        FcPatternGet(p, FC_LANG, 0, &v);
+        d->lang = v.u.s;
+    }
+    return true;
+}
+
+bool PerfectFlags(FcPattern* p, FcPattern* font, const std::vector<const char*>& flags)
+{
+    for (const char* name : flags) {
+        FcBool wanted = FcFalse;
+        FcPatternGetBool(p, name, 0, &wanted);
+        FcValue v;
+        if (FcPatternGet(font, name, 0, &v) == FcResultNoMatch)
+            continue; // an element the font lacks is not scored
+        bool anyPerfect = false;
+        for (int n = 0; FcPatternGet(font, name, n, &v) == FcResultMatch; ++n)
+            anyPerfect = anyPerfect || (v.type == FcTypeBool && (v.u.b ^ wanted) != 1);
+        if (!anyPerfect)
+            return false;
+    }
+    return true;
+}
+
+bool SpeaksExactly(FcPattern* font, const FcChar8* lang)
+{
+    FcLangSet* langs = nullptr;
+    return !lang
+        || (FcPatternGetLangSet(font, FC_LANG, 0, &langs) == FcResultMatch && langs
+            && FcLangSetHasLang(langs, lang) == FcLangEqual);
+}
+
+// What a font is to the sort: one of the fonts that come first, one to keep whatever it covers,
+// or one that may be left out.
+enum class Part : char { Open, First, Kept };
+
+Part PartOf(FcPattern* p, FcPattern* font, const SortDecider& d)
+{
+    FcChar8* s = nullptr;
+    bool named = false, matches = false;
+    for (int n = 0; FcPatternGetString(font, FC_FAMILY, n, &s) == FcResultMatch; ++n) {
+        named = true;
+        if (!IsAscii(s))
+            return Part::Kept;
+        matches = matches || std::binary_search(d.families.begin(), d.families.end(), Key(s));
+    }
+    if (!named)
+        return Part::Kept; // a font without a family is not scored on it
+    if (!matches)
+        return Part::Open;
+    return PerfectFlags(p, font, d.flags) ? Part::First : Part::Kept;
+}
+
 bool Readable(FcPattern* font)
 {
     FcChar8* file = nullptr;
@@ -259,6 +364,77 @@ FcPattern* QuickMatch(FcConfig* config, FcPattern* p, FcResult* result)
     FcPattern* match = FcFontSetMatch(current, &set, 1, p, result);
     FcFontSetDestroy(set);
     return match;
+}
+
+FcFontSet* QuickSort(FcConfig* config, FcPattern* p, FcBool trim, FcCharSet** csp, FcResult* result)
+{
+    FcConfig* current = config ? config : FcConfigGetCurrent();
+    SortDecider d;
+    if (!current || !trim || !result || !SortDeciderOf(p, &d))
+        return nullptr;
+    FcFontSet* own = FcConfigGetFonts(current, FcSetApplication);
+    const int owned = own ? own->nfont : 0;
+    FcFontSet* set = FcFontSetCreate();
+    if (!set)
+        return nullptr;
+    bool spoken = false;
+    {
+        const std::lock_guard<std::mutex> lock(g_mutex);
+        const Index& index = IndexOf(current);
+        // Only the fonts of the pattern's families can come first; each is looked at once.
+        std::vector<Part> system(static_cast<std::size_t>(index.count), Part::Open);
+        for (const std::string& family : d.families) {
+            const auto found = index.families.find(family);
+            if (found == index.families.end())
+                continue;
+            for (int i : found->second)
+                system[static_cast<std::size_t>(i)] = PartOf(p, index.system->fonts[i], d);
+        }
+        for (const std::vector<int>* kept : { &index.oddFamilies, &index.unnamed, &index.nonAscii })
+            for (int i : *kept)
+                system[static_cast<std::size_t>(i)] = Part::Kept;
+        std::vector<Part> mine(static_cast<std::size_t>(owned));
+        for (int i = 0; i < owned; ++i)
+            mine[static_cast<std::size_t>(i)] = PartOf(p, own->fonts[i], d);
+
+        FcCharSet* first = FcCharSetCreate();
+        if (!first) {
+            FcFontSetDestroy(set);
+            return nullptr;
+        }
+        auto cover = [&](FcPattern* font) {
+            FcCharSet* cs = nullptr;
+            spoken = spoken || SpeaksExactly(font, d.lang);
+            if (FcPatternGetCharSet(font, FC_CHARSET, 0, &cs) == FcResultMatch)
+                FcCharSetMerge(first, cs, nullptr);
+        };
+        for (int i = 0; i < index.count; ++i)
+            if (system[static_cast<std::size_t>(i)] == Part::First)
+                cover(index.system->fonts[i]);
+        for (int i = 0; i < owned; ++i)
+            if (mine[static_cast<std::size_t>(i)] == Part::First)
+                cover(own->fonts[i]);
+        auto take = [&](FcPattern* font, Part part) {
+            FcCharSet* cs = nullptr;
+            if (part != Part::Open || FcPatternGetCharSet(font, FC_CHARSET, 0, &cs) != FcResultMatch
+                || !FcCharSetIsSubset(cs, first))
+                Add(set, font);
+        };
+        if (spoken) {
+            for (int i = 0; i < index.count; ++i)
+                take(index.system->fonts[i], system[static_cast<std::size_t>(i)]);
+            for (int i = 0; i < owned; ++i)
+                take(own->fonts[i], mine[static_cast<std::size_t>(i)]);
+        }
+        FcCharSetDestroy(first);
+    }
+    if (!spoken) {
+        FcFontSetDestroy(set);
+        return nullptr;
+    }
+    FcFontSet* sorted = FcFontSetSort(current, &set, 1, p, trim, csp, result);
+    FcFontSetDestroy(set);
+    return sorted;
 }
 
 FcFontSet* QuickSortHead(FcConfig* config, FcPattern* p, FcBool trim, FcCharSet** csp, FcResult* result)

@@ -15,6 +15,10 @@ FcFontSet* RealFontSort(FcConfig* config, FcPattern* p, FcBool trim, FcCharSet**
 // file) alone; nullptr when that cannot be known to be the same, and the caller asks fontconfig.
 FcPattern* QuickMatch(FcConfig* config, FcPattern* p, FcResult* result);
 
+// The trimmed sorted list fontconfig would give, from the fonts of the pattern's families and the
+// fonts that cover what those do not; nullptr when that cannot be known to be the same.
+FcFontSet* QuickSort(FcConfig* config, FcPattern* p, FcBool trim, FcCharSet** csp, FcResult* result);
+
 // A sorted list whose first readable font is the one fontconfig's full sort would put first;
 // nullptr when that cannot be known. Only for callers that take the first readable font.
 FcFontSet* QuickSortHead(FcConfig* config, FcPattern* p, FcBool trim, FcCharSet** csp, FcResult* result);

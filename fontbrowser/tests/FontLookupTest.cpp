@@ -196,4 +196,93 @@ TEST_F(FontLookup, TheSortedListStartsWithTheFontTheFullSortPutsFirst)
     EXPECT_EQ(fontlookup::QuickSortHead(s_config, p.get(), FcTrue, &coverage, &r), nullptr);
 }
 
+// The list as it is: each font's file and face, and the coverage of the whole list.
+std::vector<std::string> Listed(FcFontSet* set)
+{
+    std::vector<std::string> files;
+    for (int i = 0; set && i < set->nfont; ++i) {
+        FcChar8* file = nullptr;
+        int index = -1;
+        FcPatternGetString(set->fonts[i], FC_FILE, 0, &file);
+        FcPatternGetInteger(set->fonts[i], FC_INDEX, 0, &index);
+        files.push_back(std::string(file ? reinterpret_cast<const char*>(file) : "?") + "#" + std::to_string(index));
+    }
+    return files;
+}
+
+TEST_F(FontLookup, TheTrimmedSortIsTheFullOneWhereverTheQuickWayAnswers)
+{
+    // Requests as Qt makes them for its fallback lists and default families: a family (or none)
+    // bound strongly, the configuration's generic names bound weakly after it, a language, and
+    // often variable=false; and as the page renderer makes them, scalable only.
+    const std::vector<std::string> families = Families();
+    struct Case {
+        const char* family;
+        std::vector<std::string> weak;
+        std::vector<const char*> langs;
+        bool variable, scalable;
+        bool quick; // a font of the families speaks the language: the quick way must answer
+    };
+    std::vector<std::string> generic;
+    for (size_t i = 0; i < families.size(); i += families.size() / 12 + 1)
+        generic.push_back(families[i]);
+    generic.insert(generic.begin(), { "Glyphary Sans", "DejaVu Sans" });
+    const std::vector<Case> cases = {
+        { "", generic, { "en" }, true, false, true },
+        { "Sans Serif", generic, { "en" }, true, false, true },
+        { "", generic, { "en" }, false, true, true },
+        { "", generic, {}, true, false, true },
+        { "Glyphary Alias", generic, { "en" }, false, false, true },
+        { "DejaVu Sans", {}, { "en" }, true, true, true },
+        { "", { "Glyphary Sans", "\xEF\xBC\xAD\xEF\xBC\xB3 Gothic", "DejaVu Sans" }, { "en" }, true, false, true },
+        // The language spoken by none of the families' fonts, nothing to come first, two
+        // languages (a language asked for, then the user's), a name that may fold to another: the
+        // full sort, or the same list.
+        { "", generic, { "ja" }, true, false, false },
+        { "", { "No Such Family" }, { "en" }, true, false, false },
+        { "", generic, { "en", "ja" }, true, false, false },
+        { "DejaVu Sans", {}, { "fr" }, true, true, false },
+        { "Glyphary Sans", {}, { "en" }, true, true, false },
+        { "sans-serif", {}, { "en" }, true, false, false },
+        { "Gl\xC5\xBFphary Sans", generic, { "en" }, true, false, false },
+    };
+    int quick = 0;
+    for (const Case& c : cases)
+        for (int weight : { FC_WEIGHT_REGULAR, FC_WEIGHT_BOLD }) {
+            Pattern p(FcPatternCreate());
+            FcPatternAddString(p.get(), FC_FAMILY, reinterpret_cast<const FcChar8*>(c.family));
+            for (const std::string& w : c.weak)
+                FcPatternAddWeak(p.get(), FC_FAMILY,
+                    FcValue { FcTypeString, { .s = reinterpret_cast<const FcChar8*>(w.c_str()) } }, FcTrue);
+            for (const char* lang : c.langs)
+                FcPatternAddString(p.get(), FC_LANG, reinterpret_cast<const FcChar8*>(lang));
+            if (c.variable)
+                FcPatternAddBool(p.get(), FC_VARIABLE, FcFalse);
+            if (c.scalable)
+                FcPatternAddBool(p.get(), FC_SCALABLE, FcTrue);
+            FcPatternAddInteger(p.get(), FC_WEIGHT, weight);
+            FcConfigSubstitute(s_config, p.get(), FcMatchPattern);
+            FcDefaultSubstitute(p.get());
+
+            FcCharSet *quickCover = nullptr, *realCover = nullptr;
+            FcResult r1 = FcResultNoMatch, r2 = FcResultNoMatch;
+            FontSet sorted(fontlookup::QuickSort(s_config, p.get(), FcTrue, &quickCover, &r1));
+            FontSet full(fontlookup::RealFontSort(s_config, p.get(), FcTrue, &realCover, &r2));
+            EXPECT_TRUE(sorted || !c.quick) << "the quick way answers for " << c.family << " " << c.langs.size();
+            if (sorted) {
+                ++quick;
+                EXPECT_EQ(Listed(sorted.get()), Listed(full.get())) << c.family << " " << c.langs.size();
+                EXPECT_EQ(r1, r2);
+                EXPECT_TRUE(quickCover && realCover && FcCharSetEqual(quickCover, realCover));
+                EXPECT_LT(sorted->nfont, FcConfigGetFonts(s_config, FcSetSystem)->nfont);
+            }
+            FcCharSetDestroy(quickCover);
+            FcCharSetDestroy(realCover);
+            // An untrimmed list holds every font: never the quick way.
+            FcResult r3 = FcResultNoMatch;
+            EXPECT_EQ(fontlookup::QuickSort(s_config, p.get(), FcFalse, nullptr, &r3), nullptr);
+        }
+    EXPECT_GE(quick, 12);
+}
+
 } // namespace
