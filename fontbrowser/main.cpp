@@ -1,5 +1,6 @@
 // Glyphx: the font browser.
 #include "frmMain.h"
+#include "gdi/Gdi.h"
 #include "modMain.h"
 #include "runtime/Forms.h"
 #include "ui/Process.h"
@@ -52,6 +53,8 @@ void CloseOnEndSignals(QObject* parent)
 int main(int argc, char** argv)
 {
     ui::PrepareProcess();
+    // Thousands of fonts take a while to list: they are read while the window is being built.
+    gdi::ReadScreenFontsAhead();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("glyphx"));
     // The installed desktop entry: Wayland desktops match the window to its name and icon by it.

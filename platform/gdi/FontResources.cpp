@@ -1,6 +1,7 @@
 // Font resources: font files added to the process's font table (fontconfig's application fonts,
 // which the enumeration and the browser read, and Qt's application fonts) and removed again.
 #include "Gdi.h"
+#include "GdiInternal.h"
 
 #include <fontconfig/fontconfig.h>
 #include <ft2build.h>
@@ -159,6 +160,7 @@ QByteArray Absolute(const QByteArray& path, const char* folder)
 // fontconfig cannot drop one application font: it drops them all and takes the others back.
 void ReloadApplicationFonts()
 {
+    detail::SettleReadAhead();
     FcConfig* config = FcConfigGetCurrent();
     FcConfigAppFontClear(config);
     for (const Added& a : Resources())
@@ -207,6 +209,7 @@ int AddFontResourceA(const char* lpszFilename)
     const int faces = CountFaces(*bytes);
     if (faces == 0)
         return 0;
+    detail::SettleReadAhead();
     if (!FcConfigAppFontAddFile(FcConfigGetCurrent(), reinterpret_cast<const FcChar8*>(font->constData())))
         return 0;
     // Qt is given the bytes already read: the name is not opened again, and need not be UTF-8.

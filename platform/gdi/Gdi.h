@@ -144,6 +144,10 @@ using ScopedDeviceSeam = rt::ScopedSeam<const DeviceSeam, &SetDeviceSeam>;
 // Drops what is remembered of the screen's families, after fonts were added or removed.
 void ScreenFontsChanged();
 
+// Starts reading the screen's families on a thread of its own, for the first enumeration to find
+// them read: a program with thousands of fonts need not wait for them after its other start-up work.
+void ReadScreenFontsAhead();
+
 // Font resources: font files added to this process's font table for a while. An added file's
 // faces are seen by the screen's enumeration and used by Qt's and the browser's rendering until
 // the file is removed again.

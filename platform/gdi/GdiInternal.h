@@ -28,4 +28,7 @@ std::vector<QString> ParsePpdFonts(const QByteArray& ppd);
 
 const DeviceSeam* Seam();
 
+// Waits for the screen's families being read ahead, before the fonts they are read from change.
+void SettleReadAhead();
+
 } // namespace gdi::detail

@@ -6,6 +6,10 @@
 #include <QHash>
 #include <QSet>
 
+#include <cstdint>
+#include <future>
+#include <utility>
+
 namespace gdi {
 
 namespace {
@@ -21,6 +25,22 @@ ScreenCache& Cache()
 {
     static ScreenCache cache;
     return cache;
+}
+
+// The families read ahead on a thread of their own while the program starts, and what they were
+// read from: they stand only for that configuration, with no font added or removed since.
+struct ReadAhead {
+    std::future<ScreenCache> families;
+    FcConfig* config = nullptr;
+    std::uint64_t changes = 0;
+};
+
+std::uint64_t g_changes = 0; // fonts added or removed, and seams set
+
+ReadAhead& Ahead()
+{
+    static ReadAhead ahead;
+    return ahead;
 }
 
 QString FcString(FcPattern* p, const char* object, int n)
@@ -48,32 +68,18 @@ QString StyleLinkedFamily(FcPattern* p)
     return family;
 }
 
-void Load(ScreenCache& cache)
+// fontconfig alone: safe on any thread.
+ScreenCache FromFontconfig(FcConfig* config)
 {
-    cache.families.clear();
-    cache.folded.clear();
-    cache.drawn.clear();
+    ScreenCache cache;
     cache.valid = true;
-    if (const DeviceSeam* seam = detail::Seam(); seam && seam->families) {
-        if (auto scripted = seam->families(detail::ScreenDeviceName)) {
-            cache.families = std::move(*scripted);
-            for (const FamilyReport& f : cache.families) {
-                cache.folded.insert(f.faceName.toCaseFolded());
-                if (f.fontType & TRUETYPE_FONTTYPE)
-                    cache.drawn.insert(f.faceName.toCaseFolded());
-            }
-            return;
-        }
-    }
-    // The current configuration also holds the fonts the program added itself.
-    FcConfig* config = FcConfigGetCurrent();
     FcPattern* pattern = FcPatternCreate();
     FcObjectSet* objects = FcObjectSetBuild(FC_FAMILY, FC_FAMILYLANG, FC_SCALABLE, FC_FONTFORMAT, nullptr);
     FcFontSet* set = FcFontList(config, pattern, objects);
     FcObjectSetDestroy(objects);
     FcPatternDestroy(pattern);
     if (!set)
-        return;
+        return cache;
 
     QHash<QString, std::size_t> index;
     for (int i = 0; i < set->nfont; ++i) {
@@ -105,6 +111,40 @@ void Load(ScreenCache& cache)
         }
     }
     FcFontSetDestroy(set);
+    return cache;
+}
+
+void Load(ScreenCache& cache)
+{
+    cache.families.clear();
+    cache.folded.clear();
+    cache.drawn.clear();
+    cache.valid = true;
+    // The current configuration also holds the fonts the program added itself.
+    FcConfig* config = FcConfigGetCurrent();
+    ReadAhead& ahead = Ahead();
+    if (ahead.families.valid()) {
+        ScreenCache read = ahead.families.get();
+        FcConfig* from = std::exchange(ahead.config, nullptr);
+        const bool current = from == config && ahead.changes == g_changes && !detail::Seam();
+        FcConfigDestroy(from);
+        if (current) {
+            cache = std::move(read);
+            return;
+        }
+    }
+    if (const DeviceSeam* seam = detail::Seam(); seam && seam->families) {
+        if (auto scripted = seam->families(detail::ScreenDeviceName)) {
+            cache.families = std::move(*scripted);
+            for (const FamilyReport& f : cache.families) {
+                cache.folded.insert(f.faceName.toCaseFolded());
+                if (f.fontType & TRUETYPE_FONTTYPE)
+                    cache.drawn.insert(f.faceName.toCaseFolded());
+            }
+            return;
+        }
+    }
+    cache = FromFontconfig(config);
 }
 
 } // namespace
@@ -131,7 +171,33 @@ bool ScreenDrawsFamily(const QString& faceName)
 
 void ScreenFontsChanged()
 {
+    ++g_changes;
     Cache().valid = false;
+}
+
+void ReadScreenFontsAhead()
+{
+    ReadAhead& ahead = Ahead();
+    if (ahead.families.valid() || Cache().valid)
+        return;
+    // Held until the families are taken, so that the configuration cannot go and another take
+    // its address meanwhile.
+    FcConfig* config = FcConfigReference(nullptr);
+    if (!config)
+        return;
+    try {
+        ahead.families = std::async(std::launch::async, [config] { return FromFontconfig(config); });
+        ahead.config = config;
+        ahead.changes = g_changes;
+    } catch (...) {
+        FcConfigDestroy(config); // no thread to spare: the families are read when first asked for
+    }
+}
+
+void detail::SettleReadAhead()
+{
+    if (Ahead().families.valid())
+        Ahead().families.wait();
 }
 
 QString NearestScreenFamily(const QString& faceName)
