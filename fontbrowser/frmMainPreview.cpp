@@ -104,8 +104,8 @@ QString frmMain::FontSampleHTML(
     html += QStringLiteral("<font face=\"") + HtmlText(CssFamily(strFace)) + QStringLiteral("\" size=\"")
         + QString::number(lSize) + QStringLiteral("\">");
     // The user's own text goes in as written, so that markup in it takes effect.
-    if (!clsSettings().CustomText().isEmpty())
-        html += clsSettings().CustomText() + QStringLiteral("<br>");
+    if (const QString custom = clsSettings().CustomText(); !custom.isEmpty())
+        html += custom + QStringLiteral("<br>");
     html += QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ<br>abcdefghijklmnopqrstuvwxyz<br>0123456789</font>");
     if (bStrikethrough)
         html += QStringLiteral("</strike>");

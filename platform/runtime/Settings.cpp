@@ -3,8 +3,8 @@
 #include "Conversions.h"
 #include "ErrObject.h"
 
-#include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QSettings>
 #include <QStandardPaths>
@@ -12,6 +12,7 @@
 
 #include <map>
 #include <memory>
+#include <sys/stat.h>
 
 namespace rt {
 
@@ -53,22 +54,39 @@ namespace {
 // last read is read again.
 QSettings& Reader(const QString& file)
 {
+    // What says the file changed: a write in place moves the times, a replacement the inode too.
+    struct State {
+        bool exists = false;
+        dev_t device = 0;
+        ino_t inode = 0;
+        off_t size = 0;
+        timespec modified {};
+        timespec changed {};
+        bool operator==(const State& o) const
+        {
+            return exists == o.exists && device == o.device && inode == o.inode && size == o.size
+                && modified.tv_sec == o.modified.tv_sec && modified.tv_nsec == o.modified.tv_nsec
+                && changed.tv_sec == o.changed.tv_sec && changed.tv_nsec == o.changed.tv_nsec;
+        }
+    };
     struct Entry {
         std::unique_ptr<QSettings> store;
-        QDateTime modified;
-        qint64 size = -1;
+        QByteArray path;
+        State state;
     };
     static thread_local std::map<QString, Entry> readers;
     Entry& reader = readers[file];
-    const QFileInfo info(file);
-    const QDateTime modified = info.lastModified();
-    const qint64 size = info.exists() ? info.size() : -1;
+    if (reader.path.isEmpty())
+        reader.path = QFile::encodeName(file);
+    State now;
+    struct stat st { };
+    if (::stat(reader.path.constData(), &st) == 0)
+        now = { true, st.st_dev, st.st_ino, st.st_size, st.st_mtim, st.st_ctim };
     if (!reader.store)
         reader.store = std::make_unique<QSettings>(file, QSettings::IniFormat);
-    else if (modified != reader.modified || size != reader.size)
+    else if (!(now == reader.state))
         reader.store->sync();
-    reader.modified = modified;
-    reader.size = size;
+    reader.state = now;
     return *reader.store;
 }
 
@@ -77,10 +95,9 @@ QSettings& Reader(const QString& file)
 QString GetSetting(const QString& appName, const QString& section, const QString& key, const QString& strDefault)
 {
     QSettings& store = Reader(SettingsFilePath(appName));
-    const QString path = KeyPath(section, key);
-    if (!store.contains(path))
+    const QVariant v = store.value(KeyPath(section, key)); // a key that is there is never invalid
+    if (!v.isValid())
         return strDefault;
-    const QVariant v = store.value(path);
     // An unquoted value with commas, written by hand, reads as a list: give it back as text.
     if (v.typeId() == QMetaType::QStringList)
         return v.toStringList().join(QStringLiteral(", "));

@@ -84,6 +84,20 @@ void Label::SetCaption(const QString& caption)
     m_label->setAccessibleName(caption);
 }
 
+namespace {
+// A font set to what it already is, and set as explicitly, changes nothing: the widget is spared
+// the change events and the new font's resolution (a page of thousands of faces sets each face's
+// name, size and styles in turn).
+template <class Set> void Change(QLabel* label, Set set)
+{
+    const QFont& now = label->font();
+    QFont f = now;
+    set(f);
+    if (f != now || f.resolveMask() != now.resolveMask())
+        label->setFont(f);
+}
+} // namespace
+
 QString Label::FontName() const
 {
     return m_label->font().family();
@@ -94,9 +108,7 @@ void Label::SetFontName(const QString& faceName)
     // The screen's text is drawn by the page renderer, so a face it cannot draw is not a screen face.
     if (!gdi::ScreenDrawsFamily(faceName))
         rt::Raise(rt::errInvalidPropertyValue);
-    QFont f = m_label->font();
-    f.setFamilies({ faceName });
-    m_label->setFont(f);
+    Change(m_label, [&](QFont& f) { f.setFamilies({ faceName }); });
 }
 
 float Label::FontSize() const
@@ -108,19 +120,8 @@ void Label::SetFontSize(float points)
 {
     if (!(points >= 1.0f && points <= 2048.0f))
         rt::Raise(rt::errInvalidPropertyValue);
-    QFont f = m_label->font();
-    f.setPointSizeF(points);
-    m_label->setFont(f);
+    Change(m_label, [&](QFont& f) { f.setPointSizeF(points); });
 }
-
-namespace {
-template <class Set> void Change(QLabel* label, Set set)
-{
-    QFont f = label->font();
-    set(f);
-    label->setFont(f);
-}
-} // namespace
 
 void Label::SetFontBold(bool bold)
 {

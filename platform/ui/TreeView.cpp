@@ -220,8 +220,20 @@ Node& TreeView::AddNode(
     if (!relative.isEmpty())
         rel = &Nodes(relative);
 
+    // The item is made whole before it goes into the tree: each change to an item in the tree is
+    // announced to the view, and a device's faces are added by the thousand.
     auto* item = new QTreeWidgetItem(QStringList { text });
     item->setToolTip(0, text); // long names are cut in a narrow tree
+    const auto index = static_cast<std::int32_t>(m_nodes.size() + 1);
+    item->setData(0, Qt::UserRole, index);
+    auto node = std::make_unique<Node>(*this, index, key, item);
+    try {
+        node->SetImage(image);
+    } catch (...) {
+        delete item; // a bad image leaves no half-added node behind
+        throw;
+    }
+
     if (!rel) {
         if (relationship == tvwFirst)
             m_tree->insertTopLevelItem(0, item);
@@ -236,8 +248,6 @@ Node& TreeView::AddNode(
             else
                 m_tree->insertTopLevelItem(at, item);
         };
-        const int at = parent ? parent->indexOfChild(r) : m_tree->indexOfTopLevelItem(r);
-        const int count = parent ? parent->childCount() : m_tree->topLevelItemCount();
         switch (relationship) {
         case tvwChild:
             r->addChild(item);
@@ -246,33 +256,20 @@ Node& TreeView::AddNode(
             insertAt(0);
             break;
         case tvwLast:
-            insertAt(count);
+            insertAt(parent ? parent->childCount() : m_tree->topLevelItemCount());
             break;
         case tvwNext:
-            insertAt(at + 1);
+            insertAt((parent ? parent->indexOfChild(r) : m_tree->indexOfTopLevelItem(r)) + 1);
             break;
         case tvwPrevious:
-            insertAt(at);
+            insertAt(parent ? parent->indexOfChild(r) : m_tree->indexOfTopLevelItem(r));
             break;
         }
     }
-
-    const auto index = static_cast<std::int32_t>(m_nodes.size() + 1);
-    item->setData(0, Qt::UserRole, index);
-    m_nodes.push_back(std::make_unique<Node>(*this, index, key, item));
+    m_nodes.push_back(std::move(node));
     if (!key.isEmpty())
         m_keys.insert(key, index);
-    Node& node = *m_nodes.back();
-    try {
-        node.SetImage(image);
-    } catch (...) {
-        // A bad image leaves no half-added node behind.
-        m_keys.remove(key);
-        m_nodes.pop_back();
-        delete item;
-        throw;
-    }
-    return node;
+    return *m_nodes.back();
 }
 
 Node& TreeView::Nodes(std::int32_t index) const
