@@ -110,6 +110,11 @@ TEST_F(Browser, NavigateToBlankThenTheBodyTakesMarkupInOneAssignment)
     web->Document().Body().SetInnerHTML(QStringLiteral("<p>replaced</p>"));
     EXPECT_EQ(web->Document().Body().InnerHTML(), QStringLiteral("<p>replaced</p>"));
     EXPECT_EQ(web->LocationURL(), QStringLiteral("about:blank")) << "writing the body is no navigation";
+    // What would end or change a script's string literal is text like any other.
+    const QString literal
+        = QStringLiteral("<p>\"quoted\" back\\slash \\\" \\u0041 tab\tline\u2028sep\u2029para\x01</p>");
+    web->Document().Body().SetInnerHTML(literal);
+    EXPECT_EQ(web->Document().Body().InnerHTML(), literal);
 }
 
 TEST_F(Browser, MarkupWrittenIntoTheBodyRunsNoScript)

@@ -359,6 +359,7 @@ void WebBrowser::SwapInSpare()
 void WebBrowser::Navigate2(const QString& url, std::int32_t flags)
 {
     DropSpare();
+    m_tail.clear();
     ++m_generation;
     m_location.clear();
     m_navFlags = flags;
@@ -375,31 +376,37 @@ HtmlDocument WebBrowser::Document()
 }
 
 namespace {
-// A string literal of a script: quotes, backslashes, control characters and the two line separators
-// escaped, everything else as it is.
-QString JsString(const QString& text)
+// Appends the text as a string literal of a script: quotes, backslashes, control characters and
+// the two line separators escaped, everything else as it is (copied a run at a time: a device page
+// is megabytes of text).
+void AppendJsString(QString& out, QStringView text)
 {
     static const char hex[] = "0123456789abcdef";
-    QString out;
-    out.reserve(text.size() + text.size() / 8 + 2);
+    out.reserve(out.size() + text.size() + text.size() / 8 + 2);
     out += QLatin1Char('"');
-    for (const QChar c : text) {
-        const char16_t u = c.unicode();
-        if (u == '"' || u == '\\') {
+    const QChar* const begin = text.data();
+    const QChar* const end = begin + text.size();
+    const QChar* run = begin;
+    for (const QChar* at = begin; at != end; ++at) {
+        const char16_t u = at->unicode();
+        const bool quoted = u == '"' || u == '\\';
+        if (!quoted && u >= 0x20 && u != 0x2028 && u != 0x2029)
+            continue;
+        out.append(run, at - run);
+        run = at + 1;
+        if (quoted) {
             out += QLatin1Char('\\');
-            out += c;
-        } else if (u < 0x20 || u == 0x2028 || u == 0x2029) {
+            out += *at;
+        } else {
             out += QLatin1String("\\u");
             out += QLatin1Char(hex[(u >> 12) & 15]);
             out += QLatin1Char(hex[(u >> 8) & 15]);
             out += QLatin1Char(hex[(u >> 4) & 15]);
             out += QLatin1Char(hex[u & 15]);
-        } else {
-            out += c;
         }
     }
+    out.append(run, end - run);
     out += QLatin1Char('"');
-    return out;
 }
 } // namespace
 
@@ -417,19 +424,23 @@ namespace {
 // text in pieces as a network would, so the nodes are those one parse gives, and only finished ones
 // move. A refresh to about:blank never reaches acceptNavigationRequest, so refresh tags are dropped
 // before the nodes go in. Whatever reads or prints the page finishes the move first (FinishBody).
+// Of a long body only the top comes with the mover; the rest follows in a script of its own
+// (BodyTail), so that the program is not held up sending megabytes before its window shows.
 const QString BodyMover = QStringLiteral(
-    "(function(h){var w=window,b=document.body,"
+    "(function(h,id,more){var w=window,b=document.body,"
     "d=w.__glyphxParser||(w.__glyphxParser=document.implementation.createHTMLDocument('')),"
-    "job={at:0},refresh=function(m){return m.httpEquiv.trim().toLowerCase()==='refresh';};"
+    "job={at:0,h:h,id:id,more:more},refresh=function(m){return m.httpEquiv.trim().toLowerCase()==='refresh';};"
     "w.__glyphxMove=job;d.open();d.write(document.compatMode==='BackCompat'?'<body>':'<!DOCTYPE html><body>');"
     "var move=function(all){var src=d.body;if(!src)return;var f=document.createDocumentFragment();"
     "while(src.firstChild&&(all||src.firstChild!==src.lastChild)){var n=src.firstChild;"
     "if(n.nodeType===1&&n.matches('meta[http-equiv]')&&refresh(n))n.remove();else f.appendChild(n);}"
     "f.querySelectorAll('meta[http-equiv]').forEach(function(m){if(refresh(m))m.remove();});b.appendChild(f);};"
-    "job.step=function(size){if(job.done)return;var end=Math.min(h.length,job.at+size);"
-    "d.write(h.substring(job.at,end));job.at=end;if(end<h.length){move(false);return;}"
+    "job.step=function(size){if(job.done)return;var end=Math.min(job.h.length,job.at+size);"
+    "d.write(job.h.substring(job.at,end));job.at=end;if(end<job.h.length||job.more){move(false);return;}"
     "d.close();job.done=true;move(true);d.open();d.close();};"
     "b.replaceChildren();job.step(%1);w.scrollTo(0,0);return !!job.done;})(");
+const QString BodyTail
+    = QStringLiteral("(function(t,id){var j=window.__glyphxMove;if(j&&j.id===id&&j.more){j.h+=t;j.more=false;}})(");
 const QString StepBody
     = QStringLiteral("(function(){var j=window.__glyphxMove;if(!j||j.done)return true;j.step(%1);return !!j.done;})()");
 const QString FinishBody = StepBody.arg(QStringLiteral("Infinity")) + QLatin1Char(';');
@@ -507,9 +518,17 @@ void HtmlBody::SetInnerHTML(const QString& html)
     const bool swapped = m_browser.m_spareReady && m_browser.m_waits == 0;
     if (swapped)
         m_browser.SwapInSpare();
-    m_browser.m_page->runJavaScript(BodyMover.arg(FirstCharacters) + JsString(html) + QStringLiteral(");"),
-        QWebEngineScript::ApplicationWorld,
+    const qsizetype headSize = html.size() > FirstCharacters ? FirstCharacters : html.size();
+    const QString more = headSize < html.size() ? QStringLiteral("true") : QStringLiteral("false");
+    QString script = BodyMover.arg(FirstCharacters);
+    AppendJsString(script, QStringView(html).left(headSize));
+    script += QStringLiteral(",%1,%2);").arg(body).arg(more);
+    m_browser.m_page->runJavaScript(script, QWebEngineScript::ApplicationWorld,
         ThenMoveRest(QPointer<QWebEnginePage>(m_browser.m_page), m_browser.m_bodies, body, FirstStepAfterMs));
+    m_browser.m_tail = headSize < html.size() ? html.mid(headSize) : QString();
+    m_browser.m_tailBody = body;
+    if (!m_browser.m_tail.isEmpty())
+        QTimer::singleShot(FirstStepAfterMs, m_browser.Life(), [browser = &m_browser] { browser->SendTail(); });
     if (!swapped)
         m_browser.PrepareSpare();
 }
@@ -519,10 +538,22 @@ QString FinishBodyScript()
     return FinishBody;
 }
 
+void WebBrowser::SendTail()
+{
+    const QString tail = std::exchange(m_tail, QString());
+    if (tail.isEmpty() || *m_bodies != m_tailBody)
+        return;
+    QString script = BodyTail;
+    AppendJsString(script, tail);
+    script += QStringLiteral(",%1);").arg(m_tailBody);
+    m_page->runJavaScript(script, QWebEngineScript::ApplicationWorld);
+}
+
 QString HtmlBody::InnerHTML() const
 {
     CheckCurrent();
     const WaitOnPage wait(m_browser.m_waits);
+    m_browser.SendTail();
     const QVariant html
         = Evaluate(*m_browser.m_page, FinishBody + QStringLiteral("document.body ? document.body.innerHTML : null"));
     if (!html.isValid() || html.isNull())
@@ -535,6 +566,7 @@ void WebBrowser::ExecWB(std::int32_t cmdID, std::int32_t cmdexecopt)
     if (cmdID != OLECMDID_PRINT)
         rt::Raise(rt::errInvalidProcedureCall);
     const WaitOnPage wait(m_waits);
+    SendTail();
     PrintPage(*m_page, cmdexecopt == OLECMDEXECOPT_PROMPTUSER);
 }
 

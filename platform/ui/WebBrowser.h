@@ -143,6 +143,7 @@ private:
     void PrepareSpare();
     void DropSpare();
     void SwapInSpare();
+    void SendTail();
     friend class RightButtonGate;
     // Counts the documents: every Navigate2, and every loss of the page, starts a new one.
     std::uint64_t m_generation = 0;
@@ -160,6 +161,9 @@ private:
     // Counts the bodies written, so that the move of one stops when the next comes (shared with
     // the page's answers, which may come after the control is gone).
     std::shared_ptr<std::uint64_t> m_bodies;
+    // The rest of the last body written, until it is sent after the top (see SetInnerHTML).
+    QString m_tail;
+    std::uint64_t m_tailBody = 0;
     std::map<std::int32_t, bool> m_options;
 };
 
