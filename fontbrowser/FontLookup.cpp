@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <future>
 #include <mutex>
 #include <string>
 #include <unordered_map>
@@ -63,6 +64,13 @@ struct Index {
     std::vector<int> oddFamilies;
     std::vector<int> unnamed; // fonts without a family
     std::vector<int> nonAscii; // fonts with a family name beyond ASCII
+    // Which fonts cover nothing beyond the coverage of a sort's first fonts, for the last few
+    // coverages: a program's sorts share a few lists of families (serif, sans, monospace).
+    struct Covered {
+        FcCharSet* cover;
+        std::vector<bool> fonts;
+    };
+    std::vector<Covered> covered;
 };
 
 std::mutex g_mutex;
@@ -76,6 +84,8 @@ const Index& IndexOf(FcConfig* config)
         return g_index;
     if (g_index.config)
         FcConfigDestroy(g_index.config);
+    for (Index::Covered& c : g_index.covered)
+        FcCharSetDestroy(c.cover);
     g_index = Index {};
     g_index.config = FcConfigReference(config);
     g_index.system = system;
@@ -366,6 +376,27 @@ FcPattern* QuickMatch(FcConfig* config, FcPattern* p, FcResult* result)
     return match;
 }
 
+void IndexAhead()
+{
+    static std::future<void> ahead;
+    if (ahead.valid())
+        return;
+    FcConfig* config = FcConfigReference(nullptr);
+    if (!config)
+        return;
+    try {
+        ahead = std::async(std::launch::async, [config] {
+            {
+                const std::lock_guard<std::mutex> lock(g_mutex);
+                IndexOf(config);
+            }
+            FcConfigDestroy(config);
+        });
+    } catch (...) {
+        FcConfigDestroy(config); // no thread to spare: the index is made at the first lookup
+    }
+}
+
 FcFontSet* QuickSort(FcConfig* config, FcPattern* p, FcBool trim, FcCharSet** csp, FcResult* result)
 {
     FcConfig* current = config ? config : FcConfigGetCurrent();
@@ -414,17 +445,32 @@ FcFontSet* QuickSort(FcConfig* config, FcPattern* p, FcBool trim, FcCharSet** cs
         for (int i = 0; i < owned; ++i)
             if (mine[static_cast<std::size_t>(i)] == Part::First)
                 cover(own->fonts[i]);
-        auto take = [&](FcPattern* font, Part part) {
+        auto isCovered = [&](FcPattern* font) {
             FcCharSet* cs = nullptr;
-            if (part != Part::Open || FcPatternGetCharSet(font, FC_CHARSET, 0, &cs) != FcResultMatch
-                || !FcCharSetIsSubset(cs, first))
-                Add(set, font);
+            return FcPatternGetCharSet(font, FC_CHARSET, 0, &cs) == FcResultMatch && FcCharSetIsSubset(cs, first);
         };
         if (spoken) {
+            std::vector<Index::Covered>& known = g_index.covered;
+            auto hit = std::find_if(
+                known.begin(), known.end(), [&](const Index::Covered& c) { return FcCharSetEqual(c.cover, first); });
+            if (hit == known.end()) {
+                constexpr std::size_t KeptCoverages = 4;
+                if (known.size() == KeptCoverages) {
+                    FcCharSetDestroy(known.front().cover);
+                    known.erase(known.begin());
+                }
+                std::vector<bool> fonts(static_cast<std::size_t>(index.count));
+                for (int i = 0; i < index.count; ++i)
+                    fonts[static_cast<std::size_t>(i)] = isCovered(index.system->fonts[i]);
+                known.push_back({ FcCharSetCopy(first), std::move(fonts) });
+                hit = known.end() - 1;
+            }
             for (int i = 0; i < index.count; ++i)
-                take(index.system->fonts[i], system[static_cast<std::size_t>(i)]);
+                if (system[static_cast<std::size_t>(i)] != Part::Open || !hit->fonts[static_cast<std::size_t>(i)])
+                    Add(set, index.system->fonts[i]);
             for (int i = 0; i < owned; ++i)
-                take(own->fonts[i], mine[static_cast<std::size_t>(i)]);
+                if (mine[static_cast<std::size_t>(i)] != Part::Open || !isCovered(own->fonts[i]))
+                    Add(set, own->fonts[i]);
         }
         FcCharSetDestroy(first);
     }

@@ -11,6 +11,9 @@ namespace fontlookup {
 FcPattern* RealFontMatch(FcConfig* config, FcPattern* p, FcResult* result);
 FcFontSet* RealFontSort(FcConfig* config, FcPattern* p, FcBool trim, FcCharSet** csp, FcResult* result);
 
+// Starts indexing the current configuration's fonts on a thread of its own.
+void IndexAhead();
+
 // The match fontconfig would give, found among the fonts of the pattern's first family (or its
 // file) alone; nullptr when that cannot be known to be the same, and the caller asks fontconfig.
 FcPattern* QuickMatch(FcConfig* config, FcPattern* p, FcResult* result);

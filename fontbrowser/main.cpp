@@ -1,4 +1,5 @@
 // Glyphx: the font browser.
+#include "FontLookup.h"
 #include "frmMain.h"
 #include "gdi/Gdi.h"
 #include "modMain.h"
@@ -55,6 +56,7 @@ int main(int argc, char** argv)
     ui::PrepareProcess();
     // Thousands of fonts take a while to list: they are read while the window is being built.
     gdi::ReadScreenFontsAhead();
+    fontlookup::IndexAhead();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("glyphx"));
     // The installed desktop entry: Wayland desktops match the window to its name and icon by it.
