@@ -424,8 +424,9 @@ namespace {
 // text in pieces as a network would, so the nodes are those one parse gives, and only finished ones
 // move. A refresh to about:blank never reaches acceptNavigationRequest, so refresh tags are dropped
 // before the nodes go in. Whatever reads or prints the page finishes the move first (FinishBody).
-// Of a long body only the top comes with the mover; the rest follows in a script of its own
-// (BodyTail), so that the program is not held up sending megabytes before its window shows.
+// Of a long body only the top comes with the mover; the rest follows a slice with each step
+// (BodyFeed), so that neither the program nor the page is held up by megabytes of text before the
+// first frame.
 const QString BodyMover = QStringLiteral(
     "(function(h,id,more){var w=window,b=document.body,"
     "d=w.__glyphxParser||(w.__glyphxParser=document.implementation.createHTMLDocument('')),"
@@ -439,8 +440,8 @@ const QString BodyMover = QStringLiteral(
     "d.write(job.h.substring(job.at,end));job.at=end;if(end<job.h.length||job.more){move(false);return;}"
     "d.close();job.done=true;move(true);d.open();d.close();};"
     "b.replaceChildren();job.step(%1);w.scrollTo(0,0);return !!job.done;})(");
-const QString BodyTail
-    = QStringLiteral("(function(t,id){var j=window.__glyphxMove;if(j&&j.id===id&&j.more){j.h+=t;j.more=false;}})(");
+const QString BodyFeed = QStringLiteral(
+    "(function(t,id,last){var j=window.__glyphxMove;if(j&&j.id===id&&j.more){j.h+=t;if(last)j.more=false;}})(");
 const QString StepBody
     = QStringLiteral("(function(){var j=window.__glyphxMove;if(!j||j.done)return true;j.step(%1);return !!j.done;})()");
 const QString FinishBody = StepBody.arg(QStringLiteral("Infinity")) + QLatin1Char(';');
@@ -448,20 +449,29 @@ constexpr int FirstCharacters = 32768;
 constexpr int CharactersPerStep = 262144;
 constexpr int FirstStepAfterMs = 30; // time for the first frame
 
-// What follows a step of the move: the next step, after `delayMs`, while some of the body is still
-// to come and no newer body has been written.
-std::function<void(const QVariant&)> ThenMoveRest(
-    QPointer<QWebEnginePage> page, std::shared_ptr<std::uint64_t> bodies, std::uint64_t body, int delayMs)
+// What follows a step of the move: the next step, after `delayMs`, with the next slice of the text
+// from `feed`, while some of the body is still to come and no newer body has been written.
+std::function<void(const QVariant&)> ThenMoveRest(QPointer<QWebEnginePage> page, std::shared_ptr<std::uint64_t> bodies,
+    std::uint64_t body, int delayMs, std::function<QString()> feed)
 {
-    return [page, bodies, body, delayMs](const QVariant& done) {
+    return [page, bodies, body, delayMs, feed](const QVariant& done) {
         if (!page || *bodies != body || !done.isValid() || done.toBool())
             return;
-        QTimer::singleShot(delayMs, page, [page, bodies, body] {
+        QTimer::singleShot(delayMs, page, [page, bodies, body, feed] {
             if (page && *bodies == body)
-                page->runJavaScript(StepBody.arg(CharactersPerStep), QWebEngineScript::ApplicationWorld,
-                    ThenMoveRest(page, bodies, body, 0));
+                page->runJavaScript(feed() + StepBody.arg(CharactersPerStep), QWebEngineScript::ApplicationWorld,
+                    ThenMoveRest(page, bodies, body, 0, feed));
         });
     };
+}
+
+// Where a slice of text may end: never between the two halves of a letter beyond the basic plane.
+qsizetype SliceEnd(const QString& text, qsizetype from, qsizetype size)
+{
+    qsizetype end = size >= text.size() - from ? text.size() : from + size;
+    if (end < text.size() && end > from && text.at(end - 1).isHighSurrogate())
+        ++end;
+    return end;
 }
 
 // Counts a wait on the page for as long as it lasts.
@@ -518,17 +528,19 @@ void HtmlBody::SetInnerHTML(const QString& html)
     const bool swapped = m_browser.m_spareReady && m_browser.m_waits == 0;
     if (swapped)
         m_browser.SwapInSpare();
-    const qsizetype headSize = html.size() > FirstCharacters ? FirstCharacters : html.size();
+    const qsizetype headSize = SliceEnd(html, 0, FirstCharacters);
     const QString more = headSize < html.size() ? QStringLiteral("true") : QStringLiteral("false");
     QString script = BodyMover.arg(FirstCharacters);
     AppendJsString(script, QStringView(html).left(headSize));
     script += QStringLiteral(",%1,%2);").arg(body).arg(more);
-    m_browser.m_page->runJavaScript(script, QWebEngineScript::ApplicationWorld,
-        ThenMoveRest(QPointer<QWebEnginePage>(m_browser.m_page), m_browser.m_bodies, body, FirstStepAfterMs));
-    m_browser.m_tail = headSize < html.size() ? html.mid(headSize) : QString();
+    m_browser.m_tail = headSize < html.size() ? html : QString();
+    m_browser.m_tailAt = headSize;
     m_browser.m_tailBody = body;
-    if (!m_browser.m_tail.isEmpty())
-        QTimer::singleShot(FirstStepAfterMs, m_browser.Life(), [browser = &m_browser] { browser->SendTail(); });
+    auto feed = [life = QPointer<QObject>(m_browser.Life()), browser = &m_browser] {
+        return life ? browser->NextFeed(CharactersPerStep) : QString();
+    };
+    m_browser.m_page->runJavaScript(script, QWebEngineScript::ApplicationWorld,
+        ThenMoveRest(QPointer<QWebEnginePage>(m_browser.m_page), m_browser.m_bodies, body, FirstStepAfterMs, feed));
     if (!swapped)
         m_browser.PrepareSpare();
 }
@@ -538,15 +550,25 @@ QString FinishBodyScript()
     return FinishBody;
 }
 
+QString WebBrowser::NextFeed(qsizetype size)
+{
+    if (m_tail.isEmpty() || *m_bodies != m_tailBody)
+        return {};
+    const qsizetype end = SliceEnd(m_tail, m_tailAt, size);
+    const bool last = end == m_tail.size();
+    QString script = BodyFeed;
+    AppendJsString(script, QStringView(m_tail).mid(m_tailAt, end - m_tailAt));
+    script += QStringLiteral(",%1,%2);").arg(m_tailBody).arg(last ? QStringLiteral("true") : QStringLiteral("false"));
+    m_tailAt = end;
+    if (last)
+        m_tail.clear();
+    return script;
+}
+
 void WebBrowser::SendTail()
 {
-    const QString tail = std::exchange(m_tail, QString());
-    if (tail.isEmpty() || *m_bodies != m_tailBody)
-        return;
-    QString script = BodyTail;
-    AppendJsString(script, tail);
-    script += QStringLiteral(",%1);").arg(m_tailBody);
-    m_page->runJavaScript(script, QWebEngineScript::ApplicationWorld);
+    if (const QString rest = NextFeed(m_tail.size()); !rest.isEmpty())
+        m_page->runJavaScript(rest, QWebEngineScript::ApplicationWorld);
 }
 
 QString HtmlBody::InnerHTML() const

@@ -143,6 +143,7 @@ private:
     void PrepareSpare();
     void DropSpare();
     void SwapInSpare();
+    QString NextFeed(qsizetype size);
     void SendTail();
     friend class RightButtonGate;
     // Counts the documents: every Navigate2, and every loss of the page, starts a new one.
@@ -161,8 +162,9 @@ private:
     // Counts the bodies written, so that the move of one stops when the next comes (shared with
     // the page's answers, which may come after the control is gone).
     std::shared_ptr<std::uint64_t> m_bodies;
-    // The rest of the last body written, until it is sent after the top (see SetInnerHTML).
+    // The last body written while its rest is still to be sent, from m_tailAt (see SetInnerHTML).
     QString m_tail;
+    qsizetype m_tailAt = 0;
     std::uint64_t m_tailBody = 0;
     std::map<std::int32_t, bool> m_options;
 };
