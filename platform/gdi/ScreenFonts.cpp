@@ -124,9 +124,14 @@ void Load(ScreenCache& cache)
     FcConfig* config = FcConfigGetCurrent();
     ReadAhead& ahead = Ahead();
     if (ahead.families.valid()) {
-        ScreenCache read = ahead.families.get();
+        ScreenCache read;
+        try {
+            read = ahead.families.get();
+        } catch (...) {
+            // Read again below.
+        }
         FcConfig* from = std::exchange(ahead.config, nullptr);
-        const bool current = from == config && ahead.changes == g_changes && !detail::Seam();
+        const bool current = read.valid && from == config && ahead.changes == g_changes && !detail::Seam();
         FcConfigDestroy(from);
         if (current) {
             cache = std::move(read);
