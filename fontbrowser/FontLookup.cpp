@@ -117,6 +117,38 @@ const Index& IndexOf(FcConfig* config)
     return g_index;
 }
 
+// Scores nothing on the flags ranked above the family that the pattern holds.
+bool PerfectFlags(FcPattern* p, FcPattern* font, const std::vector<const char*>& flags)
+{
+    for (const char* name : flags) {
+        FcBool wanted = FcFalse;
+        FcPatternGetBool(p, name, 0, &wanted);
+        FcValue v;
+        if (FcPatternGet(font, name, 0, &v) == FcResultNoMatch)
+            continue; // an element the font lacks is not scored
+        bool anyPerfect = false;
+        for (int n = 0; FcPatternGet(font, name, n, &v) == FcResultMatch; ++n)
+            anyPerfect = anyPerfect || (v.type == FcTypeBool && (v.u.b ^ wanted) != 1);
+        if (!anyPerfect)
+            return false;
+    }
+    return true;
+}
+
+// The flags ranked above the family that the pattern holds; false when one is not a flag.
+bool FlagsOf(FcPattern* p, std::vector<const char*>* flags)
+{
+    FcValue v;
+    for (const char* name : { FC_VARIABLE, FC_SCALABLE, FC_COLOR }) {
+        if (FcPatternGet(p, name, 0, &v) == FcResultMatch) {
+            if (v.type != FcTypeBool)
+                return false;
+            flags->push_back(name);
+        }
+    }
+    return true;
+}
+
 // What decides the match for a pattern: its file, or else its first family, and the other
 // elements ranked above the family that it holds.
 struct Decider {
@@ -145,14 +177,7 @@ bool DeciderOf(FcPattern* p, Decider* d)
         || binding != FcValueBindingStrong || !*v.u.s || !IsAscii(v.u.s))
         return false;
     d->family = Key(v.u.s);
-    for (const char* name : { FC_VARIABLE, FC_SCALABLE, FC_COLOR }) {
-        if (FcPatternGet(p, name, 0, &v) == FcResultMatch) {
-            if (v.type != FcTypeBool)
-                return false;
-            d->flags.push_back(name);
-        }
-    }
-    return true;
+    return FlagsOf(p, &d->flags);
 }
 
 // Scores nothing on every element ranked above the family, and nothing on the family.
@@ -162,18 +187,8 @@ bool Perfect(FcPattern* p, FcPattern* font, const Decider& d)
     if (d.file)
         return FcPatternGetString(font, FC_FILE, 0, &s) == FcResultMatch
             && std::strcmp(reinterpret_cast<const char*>(s), reinterpret_cast<const char*>(d.file)) == 0;
-    for (const char* name : d.flags) {
-        FcBool wanted = FcFalse;
-        FcPatternGetBool(p, name, 0, &wanted);
-        FcValue v;
-        if (FcPatternGet(font, name, 0, &v) == FcResultNoMatch)
-            continue; // an element the font lacks is not scored
-        bool anyPerfect = false;
-        for (int n = 0; FcPatternGet(font, name, n, &v) == FcResultMatch; ++n)
-            anyPerfect = anyPerfect || (v.type == FcTypeBool && (v.u.b ^ wanted) != 1);
-        if (!anyPerfect)
-            return false;
-    }
+    if (!PerfectFlags(p, font, d.flags))
+        return false;
     for (int n = 0; FcPatternGetString(font, FC_FAMILY, n, &s) == FcResultMatch; ++n)
         if (Key(s) == d.family)
             return true;
@@ -269,35 +284,13 @@ bool SortDeciderOf(FcPattern* p, SortDecider* d)
         return false;
     std::sort(d->families.begin(), d->families.end());
     d->families.erase(std::unique(d->families.begin(), d->families.end()), d->families.end());
-    for (const char* name : { FC_VARIABLE, FC_SCALABLE, FC_COLOR }) {
-        if (FcPatternGet(p, name, 0, &v) == FcResultMatch) {
-            if (v.type != FcTypeBool)
-                return false;
-            d->flags.push_back(name);
-        }
-    }
+    if (!FlagsOf(p, &d->flags))
+        return false;
     if (FcPatternGet(p, FC_LANG, 0, &v) == FcResultMatch) {
         if (v.type != FcTypeString || FcPatternGet(p, FC_LANG, 1, &v) == FcResultMatch)
             return false;
         FcPatternGet(p, FC_LANG, 0, &v);
         d->lang = v.u.s;
-    }
-    return true;
-}
-
-bool PerfectFlags(FcPattern* p, FcPattern* font, const std::vector<const char*>& flags)
-{
-    for (const char* name : flags) {
-        FcBool wanted = FcFalse;
-        FcPatternGetBool(p, name, 0, &wanted);
-        FcValue v;
-        if (FcPatternGet(font, name, 0, &v) == FcResultNoMatch)
-            continue; // an element the font lacks is not scored
-        bool anyPerfect = false;
-        for (int n = 0; FcPatternGet(font, name, n, &v) == FcResultMatch; ++n)
-            anyPerfect = anyPerfect || (v.type == FcTypeBool && (v.u.b ^ wanted) != 1);
-        if (!anyPerfect)
-            return false;
     }
     return true;
 }
