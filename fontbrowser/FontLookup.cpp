@@ -76,7 +76,14 @@ struct Index {
 std::mutex g_mutex;
 Index g_index;
 
-const Index& IndexOf(FcConfig* config)
+// The lookups know how this fontconfig ranks fonts.
+bool KnownVersion()
+{
+    static const bool known = FcGetVersion() >= 21300 && FcGetVersion() < 21600;
+    return known;
+}
+
+Index& IndexOf(FcConfig* config)
 {
     FcFontSet* system = FcConfigGetFonts(config, FcSetSystem);
     const int count = system ? system->nfont : 0;
@@ -159,8 +166,7 @@ struct Decider {
 
 bool DeciderOf(FcPattern* p, Decider* d)
 {
-    static const bool knownVersion = FcGetVersion() >= 21300 && FcGetVersion() < 21600;
-    if (!knownVersion)
+    if (!KnownVersion())
         return false;
     FcValue v;
     if (FcPatternGet(p, FC_FILE, 0, &v) == FcResultMatch) {
@@ -265,8 +271,7 @@ struct SortDecider {
 
 bool SortDeciderOf(FcPattern* p, SortDecider* d)
 {
-    static const bool knownVersion = FcGetVersion() >= 21300 && FcGetVersion() < 21600;
-    if (!knownVersion || !p)
+    if (!KnownVersion() || !p)
         return false;
     FcValue v;
     for (const char* name :
@@ -287,9 +292,9 @@ bool SortDeciderOf(FcPattern* p, SortDecider* d)
     if (!FlagsOf(p, &d->flags))
         return false;
     if (FcPatternGet(p, FC_LANG, 0, &v) == FcResultMatch) {
-        if (v.type != FcTypeString || FcPatternGet(p, FC_LANG, 1, &v) == FcResultMatch)
+        FcValue second;
+        if (v.type != FcTypeString || FcPatternGet(p, FC_LANG, 1, &second) == FcResultMatch)
             return false;
-        FcPatternGet(p, FC_LANG, 0, &v);
         d->lang = v.u.s;
     }
     return true;
@@ -301,6 +306,13 @@ bool SpeaksExactly(FcPattern* font, const FcChar8* lang)
     return !lang
         || (FcPatternGetLangSet(font, FC_LANG, 0, &langs) == FcResultMatch && langs
             && FcLangSetHasLang(langs, lang) == FcLangEqual);
+}
+
+// Whether the coverage holds every character of the font (a font without a charset is never sorted).
+bool Covers(FcCharSet* cover, FcPattern* font)
+{
+    FcCharSet* cs = nullptr;
+    return FcPatternGetCharSet(font, FC_CHARSET, 0, &cs) == FcResultMatch && FcCharSetIsSubset(cs, cover);
 }
 
 // What a font is to the sort: one of the fonts that come first, one to keep whatever it covers,
@@ -322,6 +334,26 @@ Part PartOf(FcPattern* p, FcPattern* font, const SortDecider& d)
     if (!matches)
         return Part::Open;
     return PerfectFlags(p, font, d.flags) ? Part::First : Part::Kept;
+}
+
+// Which fonts of the system set cover nothing beyond `cover`, remembered for the last few coverages.
+const std::vector<bool>& CoveredBy(Index& index, FcCharSet* cover)
+{
+    std::vector<Index::Covered>& known = index.covered;
+    const auto hit = std::find_if(
+        known.begin(), known.end(), [&](const Index::Covered& c) { return FcCharSetEqual(c.cover, cover); });
+    if (hit != known.end())
+        return hit->fonts;
+    constexpr std::size_t KeptCoverages = 4;
+    if (known.size() == KeptCoverages) {
+        FcCharSetDestroy(known.front().cover);
+        known.erase(known.begin());
+    }
+    std::vector<bool> fonts(static_cast<std::size_t>(index.count));
+    for (int i = 0; i < index.count; ++i)
+        fonts[static_cast<std::size_t>(i)] = Covers(cover, index.system->fonts[i]);
+    known.push_back({ FcCharSetCopy(cover), std::move(fonts) });
+    return known.back().fonts;
 }
 
 bool Readable(FcPattern* font)
@@ -404,8 +436,9 @@ FcFontSet* QuickSort(FcConfig* config, FcPattern* p, FcBool trim, FcCharSet** cs
     bool spoken = false;
     {
         const std::lock_guard<std::mutex> lock(g_mutex);
-        const Index& index = IndexOf(current);
-        // Only the fonts of the pattern's families can come first; each is looked at once.
+        Index& index = IndexOf(current);
+        // Only the fonts of the pattern's families can come first; each is looked at once. Fonts
+        // with names beyond ASCII (the fold letters among them) or without a family are kept.
         std::vector<Part> system(static_cast<std::size_t>(index.count), Part::Open);
         for (const std::string& family : d.families) {
             const auto found = index.families.find(family);
@@ -414,13 +447,14 @@ FcFontSet* QuickSort(FcConfig* config, FcPattern* p, FcBool trim, FcCharSet** cs
             for (int i : found->second)
                 system[static_cast<std::size_t>(i)] = PartOf(p, index.system->fonts[i], d);
         }
-        for (const std::vector<int>* kept : { &index.oddFamilies, &index.unnamed, &index.nonAscii })
+        for (const std::vector<int>* kept : { &index.unnamed, &index.nonAscii })
             for (int i : *kept)
                 system[static_cast<std::size_t>(i)] = Part::Kept;
         std::vector<Part> mine(static_cast<std::size_t>(owned));
         for (int i = 0; i < owned; ++i)
             mine[static_cast<std::size_t>(i)] = PartOf(p, own->fonts[i], d);
 
+        // What the first fonts cover, and whether one of them speaks the language.
         FcCharSet* first = FcCharSetCreate();
         if (!first) {
             FcFontSetDestroy(set);
@@ -438,31 +472,13 @@ FcFontSet* QuickSort(FcConfig* config, FcPattern* p, FcBool trim, FcCharSet** cs
         for (int i = 0; i < owned; ++i)
             if (mine[static_cast<std::size_t>(i)] == Part::First)
                 cover(own->fonts[i]);
-        auto isCovered = [&](FcPattern* font) {
-            FcCharSet* cs = nullptr;
-            return FcPatternGetCharSet(font, FC_CHARSET, 0, &cs) == FcResultMatch && FcCharSetIsSubset(cs, first);
-        };
         if (spoken) {
-            std::vector<Index::Covered>& known = g_index.covered;
-            auto hit = std::find_if(
-                known.begin(), known.end(), [&](const Index::Covered& c) { return FcCharSetEqual(c.cover, first); });
-            if (hit == known.end()) {
-                constexpr std::size_t KeptCoverages = 4;
-                if (known.size() == KeptCoverages) {
-                    FcCharSetDestroy(known.front().cover);
-                    known.erase(known.begin());
-                }
-                std::vector<bool> fonts(static_cast<std::size_t>(index.count));
-                for (int i = 0; i < index.count; ++i)
-                    fonts[static_cast<std::size_t>(i)] = isCovered(index.system->fonts[i]);
-                known.push_back({ FcCharSetCopy(first), std::move(fonts) });
-                hit = known.end() - 1;
-            }
+            const std::vector<bool>& covered = CoveredBy(index, first);
             for (int i = 0; i < index.count; ++i)
-                if (system[static_cast<std::size_t>(i)] != Part::Open || !hit->fonts[static_cast<std::size_t>(i)])
+                if (system[static_cast<std::size_t>(i)] != Part::Open || !covered[static_cast<std::size_t>(i)])
                     Add(set, index.system->fonts[i]);
             for (int i = 0; i < owned; ++i)
-                if (mine[static_cast<std::size_t>(i)] != Part::Open || !isCovered(own->fonts[i]))
+                if (mine[static_cast<std::size_t>(i)] != Part::Open || !Covers(first, own->fonts[i]))
                     Add(set, own->fonts[i]);
         }
         FcCharSetDestroy(first);

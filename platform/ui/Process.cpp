@@ -21,12 +21,13 @@ void PrepareProcess()
     // Page scripts never run; only our own short scripts do, which need no compiler: V8 without
     // one spares the renderer some 2 MiB. A user's own V8 flags stay.
     QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
+    const auto add = [&flags](const char* flag) { flags += QByteArray(flags.isEmpty() ? "" : " ") + flag; };
     if (!flags.contains("--js-flags"))
-        flags += QByteArray(flags.isEmpty() ? "" : " ") + "--js-flags=--jitless";
+        add("--js-flags=--jitless");
     // The zygotes exist to start sandboxed processes. Without the sandbox (root, or the user's own
     // choice) the renderer is started directly, which spares two processes (some 70 MiB).
     if (qEnvironmentVariable("QTWEBENGINE_DISABLE_SANDBOX") == QLatin1String("1") && !flags.contains("--no-zygote"))
-        flags += QByteArray(flags.isEmpty() ? "" : " ") + "--no-zygote";
+        add("--no-zygote");
     qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags);
 }
 

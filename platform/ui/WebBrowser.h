@@ -43,6 +43,7 @@
 #include <map>
 #include <memory>
 
+class QWebEnginePage;
 class QWebEngineView;
 
 namespace ui {
@@ -139,6 +140,22 @@ public:
 
 private:
     friend class HtmlBody;
+    // Counts a read of the body or a print under way for as long as it lasts.
+    class WaitOnPage {
+    public:
+        explicit WaitOnPage(int& waits)
+            : m_waits(waits)
+        {
+            ++m_waits;
+        }
+        ~WaitOnPage() { --m_waits; }
+        WaitOnPage(const WaitOnPage&) = delete;
+        WaitOnPage& operator=(const WaitOnPage&) = delete;
+
+    private:
+        int& m_waits;
+    };
+    QWebEnginePage* Page() const;
     SilentPage* NewPage();
     void PrepareSpare();
     void DropSpare();
