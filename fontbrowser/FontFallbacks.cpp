@@ -38,3 +38,10 @@ extern "C" FcFontSet* FcFontSort(FcConfig* config, FcPattern* p, FcBool, FcCharS
         return sorted;
     return fontlookup::RealFontSort(config, p, FcTrue, csp, result);
 }
+
+extern "C" FcFontSet* FcFontList(FcConfig* config, FcPattern* p, FcObjectSet* os)
+{
+    if (FcFontSet* listed = fontlookup::QuickList(config, p, os))
+        return listed;
+    return fontlookup::RealFontList(config, p, os);
+}

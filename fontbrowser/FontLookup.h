@@ -10,6 +10,7 @@ namespace fontlookup {
 // fontconfig's own functions, past the program's replacements.
 FcPattern* RealFontMatch(FcConfig* config, FcPattern* p, FcResult* result);
 FcFontSet* RealFontSort(FcConfig* config, FcPattern* p, FcBool trim, FcCharSet** csp, FcResult* result);
+FcFontSet* RealFontList(FcConfig* config, FcPattern* p, FcObjectSet* os);
 
 // Starts indexing the current configuration's fonts on a thread of its own.
 void IndexAhead();
@@ -25,5 +26,12 @@ FcFontSet* QuickSort(FcConfig* config, FcPattern* p, FcBool trim, FcCharSet** cs
 // A sorted list whose first readable font is the one fontconfig's full sort would put first;
 // nullptr when that cannot be known. Only for callers that take the first readable font.
 FcFontSet* QuickSortHead(FcConfig* config, FcPattern* p, FcBool trim, FcCharSet** csp, FcResult* result);
+
+// Starts making Qt's list of every font on a thread of its own.
+void ListAhead();
+
+// The list of every font that Qt's font database is made from, with the fonts' own patterns in
+// place of copies wherever a copy would hold the same; nullptr for any other list.
+FcFontSet* QuickList(FcConfig* config, FcPattern* p, FcObjectSet* os);
 
 } // namespace fontlookup

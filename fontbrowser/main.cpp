@@ -57,6 +57,7 @@ int main(int argc, char** argv)
     // Thousands of fonts take a while to list: they are read while the window is being built.
     gdi::ReadScreenFontsAhead();
     fontlookup::IndexAhead();
+    fontlookup::ListAhead();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("glyphx"));
     // The installed desktop entry: Wayland desktops match the window to its name and icon by it.

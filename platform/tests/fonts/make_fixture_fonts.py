@@ -3,6 +3,7 @@
 
 installed/  the screen's fonts of the tests (named in the tests' fontconfig configuration)
 extra/      font files that are not installed, for previewing a file
+named/      a face named in two languages, for the font lists of other desktops
 
 Every outline glyph is a plain box or bar: the fonts are for naming and counting, not for reading.
 """
@@ -167,6 +168,14 @@ def main(outdir):
     with open(os.path.join(extra, "Truncated.ttf"), "wb") as f:
         f.write(whole[: len(whole) // 3])
     open(os.path.join(extra, "Empty.ttf"), "wb").close()
+
+    # Family and style in English and German: a German desktop lists the German names first.
+    named = os.path.join(outdir, "named")
+    os.makedirs(named, exist_ok=True)
+    world = outline_font("Glyphary World", "Regular")
+    world["name"].setName("Glyphary Welt", 1, 3, 1, 0x407)
+    world["name"].setName("Standard", 2, 3, 1, 0x407)
+    world.save(os.path.join(named, "GlypharyWorld.ttf"))
 
 
 if __name__ == "__main__":

@@ -1,0 +1,292 @@
+// Qt fills its font database from fontconfig's list of every font with fifteen of its elements.
+// fontconfig builds that list as new patterns, value by value, and Qt frees them at once: at ten
+// thousand fonts most of the database's making. The fonts' own patterns hold the same values, so
+// for the fonts whose listed pattern would be theirs unchanged, they are handed out as they are.
+#include "FontLookup.h"
+
+#include <dlfcn.h>
+
+#include <algorithm>
+#include <cstring>
+#include <functional>
+#include <future>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <unordered_set>
+#include <utility>
+#include <vector>
+
+namespace fontlookup {
+
+namespace {
+
+// What Qt asks the list for. Of the rest it reads only antialias, which a listed font never has.
+constexpr const char* QtListed[] = { FC_FAMILY, FC_STYLE, FC_WEIGHT, FC_SLANT, FC_SPACING, FC_FILE, FC_INDEX, FC_LANG,
+    FC_CHARSET, FC_FOUNDRY, FC_SCALABLE, FC_PIXEL_SIZE, FC_WIDTH, FC_FAMILYLANG, FC_CAPABILITY };
+
+// The ranking of names by language is this fontconfig's.
+bool Known()
+{
+    return FcGetVersion() >= 21300 && FcGetVersion() < 21600;
+}
+
+bool AsksWhatQtAsks(const FcObjectSet* os)
+{
+    if (!os || os->nobject != static_cast<int>(std::size(QtListed)))
+        return false;
+    std::vector<std::string_view> asked(os->objects, os->objects + os->nobject);
+    std::vector<std::string_view> qt(std::begin(QtListed), std::end(QtListed));
+    std::sort(asked.begin(), asked.end());
+    std::sort(qt.begin(), qt.end());
+    return asked == qt;
+}
+
+int Count(FcPattern* font, const char* object)
+{
+    FcValue v;
+    int n = 0;
+    while (FcPatternGet(font, object, n, &v) == FcResultMatch)
+        ++n;
+    return n;
+}
+
+// fontconfig lists a font's names with the one in the default language first. When the first
+// is already in that language, or there is only one, the names stay in the font's own order.
+bool NamesStayInOrder(FcPattern* font, const char* langObject, std::string_view lang)
+{
+    if (Count(font, langObject) <= 1)
+        return true;
+    FcChar8* first = nullptr;
+    if (FcPatternGetString(font, langObject, 0, &first) != FcResultMatch)
+        return false;
+    const std::string_view name(reinterpret_cast<const char*>(first));
+    return name.size() == lang.size() && std::equal(name.begin(), name.end(), lang.begin(), [](char a, char b) {
+        auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; };
+        return lower(a) == lower(b);
+    });
+}
+
+std::string DefaultLang()
+{
+    std::string lang;
+    FcStrSet* langs = FcGetDefaultLangs();
+    if (FcStrList* list = langs ? FcStrListCreate(langs) : nullptr) {
+        if (const FcChar8* first = FcStrListNext(list))
+            lang = reinterpret_cast<const char*>(first);
+        FcStrListDone(list);
+    }
+    if (langs)
+        FcStrSetDestroy(langs);
+    // "und" compares equal to nothing, not even itself.
+    if (lang.size() >= 3 && (lang[0] | 0x20) == 'u' && (lang[1] | 0x20) == 'n' && (lang[2] | 0x20) == 'd')
+        lang.clear();
+    return lang;
+}
+
+struct FileAndIndex {
+    std::string_view file;
+    int index;
+    bool operator==(const FileAndIndex& o) const { return index == o.index && file == o.file; }
+};
+struct FileAndIndexHash {
+    std::size_t operator()(const FileAndIndex& k) const
+    {
+        return std::hash<std::string_view>()(k.file) ^ (static_cast<std::size_t>(k.index) * 0x9e3779b97f4a7c15ull);
+    }
+};
+
+// Qt keeps its families in an array sorted by name and makes room for each new one by moving
+// the names after it: given the fonts in that order, it only ever appends. The order is that of
+// the first family's name with ASCII letters lowered, fonts of one family as they came. Only the
+// fonts from `from` on are ordered: a set's fonts stay after those of the set before.
+void InFamilyOrder(FcFontSet* set, int from)
+{
+    std::vector<std::pair<std::string, FcPattern*>> keyed;
+    keyed.reserve(static_cast<std::size_t>(set->nfont - from));
+    for (int i = from; i < set->nfont; ++i) {
+        FcChar8* family = nullptr;
+        std::string key;
+        if (FcPatternGetString(set->fonts[i], FC_FAMILY, 0, &family) == FcResultMatch)
+            for (const FcChar8* c = family; *c; ++c)
+                key += (*c >= 'A' && *c <= 'Z') ? static_cast<char>(*c - 'A' + 'a') : static_cast<char>(*c);
+        keyed.emplace_back(std::move(key), set->fonts[i]);
+    }
+    std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (int i = from; i < set->nfont; ++i)
+        set->fonts[i] = keyed[static_cast<std::size_t>(i - from)].second;
+}
+
+void Add(FcFontSet* set, FcPattern* font)
+{
+    FcPatternReference(font);
+    if (!FcFontSetAdd(set, font))
+        FcPatternDestroy(font);
+}
+
+// Qt's list as it is made: the fonts listed so far, and the faces seen in them.
+struct Listing {
+    FcFontSet* listed = FcFontSetCreate();
+    std::unordered_set<FileAndIndex, FileAndIndexHash> seen;
+    Listing() = default;
+    Listing(Listing&& o) noexcept
+        : listed(std::exchange(o.listed, nullptr))
+        , seen(std::move(o.seen))
+    {
+    }
+    Listing& operator=(Listing&& o) noexcept
+    {
+        std::swap(listed, o.listed);
+        seen.swap(o.seen);
+        return *this;
+    }
+    ~Listing()
+    {
+        if (listed)
+            FcFontSetDestroy(listed);
+    }
+    FcFontSet* Release() { return std::exchange(listed, nullptr); }
+};
+
+// Lists one set of the configuration's fonts after those listed; false when fontconfig must
+// list every font itself.
+bool ListSet(Listing& l, FcConfig* config, FcSetName name, FcPattern* p, FcObjectSet* os)
+{
+    const std::string lang = DefaultLang();
+    FcFontSet* set = FcConfigGetFonts(config, name);
+    if (!set)
+        return true;
+    if (!l.listed || lang.empty())
+        return false;
+    FcFontSet* odd = FcFontSetCreate(); // fonts fontconfig must list itself
+    if (!odd)
+        return false;
+    const int from = l.listed->nfont;
+    bool quick = true;
+    l.seen.reserve(l.seen.size() + static_cast<std::size_t>(set->nfont));
+    for (int i = 0; i < set->nfont && quick; ++i) {
+        FcPattern* font = set->fonts[i];
+        FcChar8* file = nullptr;
+        int index = 0;
+        FcValue v;
+        if (FcPatternGetString(font, FC_FILE, 0, &file) != FcResultMatch) {
+            // Fonts without a file are listed as one when alike: only within their own set here.
+            quick = name == FcSetSystem;
+            Add(odd, font);
+            continue;
+        }
+        FcPatternGetInteger(font, FC_INDEX, 0, &index);
+        // The same file and face twice may be one listed font; fontconfig decides.
+        quick = l.seen.insert({ reinterpret_cast<const char*>(file), index }).second;
+        const bool asIs = FcPatternGet(font, FC_ANTIALIAS, 0, &v) == FcResultNoMatch
+            && NamesStayInOrder(font, FC_FAMILYLANG, lang) && NamesStayInOrder(font, FC_STYLELANG, lang);
+        Add(asIs ? l.listed : odd, font);
+    }
+    if (quick && odd->nfont > 0) {
+        FcFontSet* rest = FcFontSetList(config, &odd, 1, p, os);
+        quick = rest != nullptr;
+        for (int i = 0; rest && i < rest->nfont; ++i)
+            Add(l.listed, rest->fonts[i]);
+        if (rest)
+            FcFontSetDestroy(rest);
+    }
+    FcFontSetDestroy(odd);
+    InFamilyOrder(l.listed, from);
+    return quick;
+}
+
+// Qt's list of the system fonts, made on a thread while the program starts, and what it was
+// made from: it is taken only if those fonts are still the configuration's. The program's own
+// fonts, which only the main thread adds, are listed when Qt asks.
+struct Made {
+    Listing system;
+    bool quick = false;
+    FcFontSet* from = nullptr;
+    int count = 0;
+};
+struct Ahead {
+    std::future<Made> made;
+    FcConfig* config = nullptr;
+};
+Ahead g_ahead;
+
+// The system fonts listed ahead, if they were listed from these fonts.
+bool TakeAhead(FcConfig* config, Listing* system)
+{
+    static std::mutex taking;
+    const std::lock_guard<std::mutex> lock(taking);
+    if (!g_ahead.made.valid())
+        return false;
+    Made made;
+    try {
+        made = g_ahead.made.get();
+    } catch (...) {
+    }
+    FcConfig* from = std::exchange(g_ahead.config, nullptr);
+    FcFontSet* fonts = FcConfigGetFonts(config, FcSetSystem);
+    const bool same = made.quick && from == config && made.from == fonts && made.count == (fonts ? fonts->nfont : 0);
+    FcConfigDestroy(from);
+    if (same)
+        *system = std::move(made.system);
+    return same;
+}
+
+} // namespace
+
+FcFontSet* RealFontList(FcConfig* config, FcPattern* p, FcObjectSet* os)
+{
+    using List = FcFontSet* (*)(FcConfig*, FcPattern*, FcObjectSet*);
+    static const List list = reinterpret_cast<List>(dlsym(RTLD_NEXT, "FcFontList"));
+    return list ? list(config, p, os) : nullptr;
+}
+
+void ListAhead()
+{
+    if (!Known() || g_ahead.made.valid())
+        return;
+    FcConfig* config = FcConfigReference(nullptr);
+    if (!config)
+        return;
+    try {
+        // Held until the list is taken, so that the configuration cannot go and another take its
+        // address meanwhile; the fonts it was made from go with it.
+        g_ahead.made = std::async(std::launch::async, [config]() -> Made {
+            Made made;
+            FcPattern* all = FcPatternCreate();
+            FcObjectSet* os = FcObjectSetCreate();
+            bool ready = all && os;
+            for (const char* name : QtListed)
+                ready = ready && FcObjectSetAdd(os, name);
+            made.from = FcConfigGetFonts(config, FcSetSystem);
+            made.count = made.from ? made.from->nfont : 0;
+            made.quick = ready && ListSet(made.system, config, FcSetSystem, all, os);
+            if (os)
+                FcObjectSetDestroy(os);
+            if (all)
+                FcPatternDestroy(all);
+            return made;
+        });
+        g_ahead.config = config;
+    } catch (...) {
+        FcConfigDestroy(config); // no thread to spare: Qt's list is made when Qt asks
+    }
+}
+
+FcFontSet* QuickList(FcConfig* config, FcPattern* p, FcObjectSet* os)
+{
+    // Every font, with Qt's elements: anything else is fontconfig's to list.
+    if (!p || FcPatternObjectCount(p) != 0 || !AsksWhatQtAsks(os) || !Known())
+        return nullptr;
+    if (!config && !FcInitBringUptoDate())
+        return nullptr;
+    config = FcConfigReference(config);
+    if (!config)
+        return nullptr;
+    Listing listing;
+    const bool quick = (TakeAhead(config, &listing) || ListSet(listing, config, FcSetSystem, p, os))
+        && ListSet(listing, config, FcSetApplication, p, os);
+    FcConfigDestroy(config);
+    return quick ? listing.Release() : nullptr;
+}
+
+} // namespace fontlookup
