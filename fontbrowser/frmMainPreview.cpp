@@ -6,6 +6,7 @@
 #include "modBrowser.h"
 #include "modMain.h"
 #include "runtime/ErrObject.h"
+#include "runtime/Settings.h"
 
 namespace {
 
@@ -22,6 +23,8 @@ void frmMain::ClearDisplay()
 void frmMain::CreateDisplay(std::int32_t lIndex)
 {
     try {
+        // One look at the settings file for the whole page, however many faces read it.
+        const rt::SettingsSnapshot snapshot;
         QString page;
         const bool bold = mnuViewBold->Checked();
         const bool italic = mnuViewItalic->Checked();
@@ -83,7 +86,10 @@ QString frmMain::FontSampleHTML(
     const QString& strFace, std::int32_t lSize, bool bBold, bool bItalic, bool bUnderline, bool bStrikethrough)
 {
     const QString face = HtmlText(strFace);
-    QString html = HeadingOpen + face + QStringLiteral(" - Point Size = ") + QString::number(GetPointSize(lSize));
+    const QString custom = clsSettings().CustomText();
+    QString html;
+    html.reserve(320 + 2 * face.size() + custom.size());
+    html += HeadingOpen + face + QStringLiteral(" - Point Size = ") + QString::number(GetPointSize(lSize));
     if (bBold)
         html += QStringLiteral(", Bold");
     if (bItalic)
@@ -104,8 +110,10 @@ QString frmMain::FontSampleHTML(
     html += QStringLiteral("<font face=\"") + HtmlText(CssFamily(strFace)) + QStringLiteral("\" size=\"")
         + QString::number(lSize) + QStringLiteral("\">");
     // The user's own text goes in as written, so that markup in it takes effect.
-    if (const QString custom = clsSettings().CustomText(); !custom.isEmpty())
-        html += custom + QStringLiteral("<br>");
+    if (!custom.isEmpty()) {
+        html += custom;
+        html += QStringLiteral("<br>");
+    }
     html += QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ<br>abcdefghijklmnopqrstuvwxyz<br>0123456789</font>");
     if (bStrikethrough)
         html += QStringLiteral("</strike>");

@@ -6,7 +6,9 @@
 #include <QTimer>
 #include <QWebEngineView>
 
+#include <algorithm>
 #include <initializer_list>
+#include <string_view>
 
 namespace {
 constexpr int BlankPageTimeoutMs = 5000;
@@ -45,6 +47,13 @@ void NavigateBlank(ui::WebBrowser& browser)
 
 QString HtmlText(const QString& text)
 {
+    // Most names hold none of the five: they go as they are, unshared.
+    const bool plain = std::none_of(text.begin(), text.end(), [](QChar c) {
+        const char16_t u = c.unicode();
+        return u == u'&' || u == u'<' || u == u'>' || u == u'"' || u == u'\'';
+    });
+    if (plain)
+        return text;
     QString out;
     out.reserve(text.size());
     for (const QChar c : text) {
@@ -93,10 +102,11 @@ bool Identifier(QStringView word)
     return true;
 }
 
-bool OneOf(QStringView word, std::initializer_list<const char*> words)
+bool OneOf(QStringView word, std::initializer_list<std::string_view> words)
 {
-    for (const char* w : words)
-        if (word.compare(QLatin1String(w), Qt::CaseInsensitive) == 0)
+    for (const std::string_view w : words)
+        if (word.size() == static_cast<qsizetype>(w.size())
+            && word.compare(QLatin1StringView(w.data(), static_cast<qsizetype>(w.size())), Qt::CaseInsensitive) == 0)
             return true;
     return false;
 }
@@ -120,11 +130,16 @@ bool PlainFamily(const QString& name)
 {
     if (name.isEmpty() || Generic(name))
         return false;
-    for (const QStringView word : QStringView(name).split(u' ')) {
+    const QStringView all(name);
+    for (qsizetype start = 0;;) {
+        const qsizetype space = all.indexOf(u' ', start);
+        const QStringView word = all.mid(start, space < 0 ? -1 : space - start);
         if (!Identifier(word) || Keyword(word))
             return false;
+        if (space < 0)
+            return true;
+        start = space + 1;
     }
-    return true;
 }
 
 } // namespace

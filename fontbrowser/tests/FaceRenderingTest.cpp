@@ -182,6 +182,8 @@ TEST(CssFamily, PlainNamesStayAsWrittenAndOthersAreQuoted)
         { "serif", "\"serif\"" },
         { "Monospace", "\"Monospace\"" },
         { "Inherit Sans", "\"Inherit Sans\"" },
+        { "Sans Default", "\"Sans Default\"" },
+        { "Trailing ", "\"Trailing \"" },
         { "Say \"hi\" \\o/", "\"Say \\\"hi\\\" \\\\o/\"" },
         { "Line\nBreak", "\"Line\\a Break\"" },
         { "", "\"\"" },

@@ -19,6 +19,12 @@ struct ScreenCache {
     std::vector<FamilyReport> families;
     QSet<QString> folded; // case-folded names, for lookups
     QSet<QString> drawn; // case-folded names of the families with a TrueType or CFF outline face
+    QSet<QString> drawnAsNamed; // the same as enumerated, found without folding the name asked for
+    void MarkDrawn(const QString& family)
+    {
+        drawn.insert(family.toCaseFolded());
+        drawnAsNamed.insert(family);
+    }
 };
 
 ScreenCache& Cache()
@@ -96,7 +102,7 @@ ScreenCache FromFontconfig(FcConfig* config)
         else if (format == QLatin1String("TrueType") || format == QLatin1String("CFF"))
             type = TRUETYPE_FONTTYPE;
         if (type & TRUETYPE_FONTTYPE)
-            cache.drawn.insert(family.toCaseFolded());
+            cache.MarkDrawn(family);
 
         const auto it = index.constFind(family);
         if (it == index.constEnd()) {
@@ -119,6 +125,7 @@ void Load(ScreenCache& cache)
     cache.families.clear();
     cache.folded.clear();
     cache.drawn.clear();
+    cache.drawnAsNamed.clear();
     cache.valid = true;
     // The current configuration also holds the fonts the program added itself.
     FcConfig* config = FcConfigGetCurrent();
@@ -144,7 +151,7 @@ void Load(ScreenCache& cache)
             for (const FamilyReport& f : cache.families) {
                 cache.folded.insert(f.faceName.toCaseFolded());
                 if (f.fontType & TRUETYPE_FONTTYPE)
-                    cache.drawn.insert(f.faceName.toCaseFolded());
+                    cache.MarkDrawn(f.faceName);
             }
             return;
         }
@@ -171,7 +178,8 @@ bool ScreenHasFamily(const QString& faceName)
 bool ScreenDrawsFamily(const QString& faceName)
 {
     detail::ScreenFamilies();
-    return Cache().drawn.contains(faceName.toCaseFolded());
+    const ScreenCache& cache = Cache();
+    return cache.drawnAsNamed.contains(faceName) || cache.drawn.contains(faceName.toCaseFolded());
 }
 
 void ScreenFontsChanged()

@@ -90,11 +90,38 @@ QSettings& Reader(const QString& file)
     return *reader.store;
 }
 
+struct Snapshot {
+    int depth = 0;
+    std::map<QString, QSettings*> stores; // by application
+};
+thread_local Snapshot t_snapshot;
+
+QSettings& ReaderOf(const QString& appName)
+{
+    if (t_snapshot.depth == 0)
+        return Reader(SettingsFilePath(appName));
+    QSettings*& store = t_snapshot.stores[appName];
+    if (!store)
+        store = &Reader(SettingsFilePath(appName));
+    return *store;
+}
+
 } // namespace
+
+SettingsSnapshot::SettingsSnapshot()
+{
+    ++t_snapshot.depth;
+}
+
+SettingsSnapshot::~SettingsSnapshot()
+{
+    if (--t_snapshot.depth == 0)
+        t_snapshot.stores.clear();
+}
 
 QString GetSetting(const QString& appName, const QString& section, const QString& key, const QString& strDefault)
 {
-    QSettings& store = Reader(SettingsFilePath(appName));
+    QSettings& store = ReaderOf(appName);
     const QVariant v = store.value(KeyPath(section, key)); // a key that is there is never invalid
     if (!v.isValid())
         return strDefault;

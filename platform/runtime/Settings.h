@@ -14,6 +14,17 @@ QString GetSetting(const QString& appName, const QString& section, const QString
 // error 75 (path/file access error) and keeps nothing of this write.
 void SaveSetting(const QString& appName, const QString& section, const QString& key, const QString& value);
 
+// While one is alive on a thread, each store is looked for on disk and checked for changes by
+// other processes once, at its first read there: a page of thousands of faces reads the sample
+// text once a face, and shows one version of it. This process's own writes are seen at once.
+class SettingsSnapshot {
+public:
+    SettingsSnapshot();
+    ~SettingsSnapshot();
+    SettingsSnapshot(const SettingsSnapshot&) = delete;
+    SettingsSnapshot& operator=(const SettingsSnapshot&) = delete;
+};
+
 // Where the store of an application lives (for diagnostics and tests).
 QString SettingsFilePath(const QString& appName);
 

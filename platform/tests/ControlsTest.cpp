@@ -202,6 +202,29 @@ TEST(Control, PlacesInTwipsReadBackAsSetAndRefuseNegativeSizes)
     EXPECT_TRUE(label->Visible()) << "its own setting, though its window is hidden";
 }
 
+TEST(Label, TakesOnlyAScreenFaceAndAHiddenOneShowsInTheLastFontSet)
+{
+    ui::Form f(QStringLiteral("f"));
+    auto* label = f.Add(std::make_unique<ui::Label>(QStringLiteral("lbl"), f.Client()));
+    label->SetFontName(QStringLiteral("Glyphary Serif"));
+    EXPECT_EQ(label->Widget()->font().family(), QStringLiteral("Glyphary Serif")) << "its window not shown yet";
+    EXPECT_EQ(ErrorOf([&] { label->SetFontName(QStringLiteral("No Such Face")); }), rt::errInvalidPropertyValue);
+    EXPECT_EQ(ErrorOf([&] { label->SetFontSize(0); }), rt::errInvalidPropertyValue);
+    EXPECT_EQ(label->FontName(), QStringLiteral("Glyphary Serif"));
+
+    label->SetVisible(false);
+    label->SetFontName(QStringLiteral("Glyphary Sans"));
+    label->SetFontSize(14);
+    label->SetFontBold(true);
+    EXPECT_EQ(label->FontName(), QStringLiteral("Glyphary Sans"));
+    EXPECT_EQ(label->FontSize(), 14.0f);
+    label->SetVisible(true);
+    const QFont shown = label->Widget()->font();
+    EXPECT_EQ(shown.family(), QStringLiteral("Glyphary Sans"));
+    EXPECT_EQ(shown.pointSizeF(), 14.0);
+    EXPECT_TRUE(shown.bold());
+}
+
 TEST(Timer, TicksOnlyWhileEnabledWithAnInterval)
 {
     ui::Timer t(QStringLiteral("tmr"));

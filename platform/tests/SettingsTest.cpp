@@ -67,6 +67,30 @@ TEST(Settings, LivesUnderTheConfigFolderOfTheMoment)
         QStringLiteral("none"));
 }
 
+TEST(Settings, ASnapshotReadsTheFileOnceAndSeesThisProcesssOwnWrites)
+{
+    FreshConfigHome();
+    const auto read = [](const char* key) {
+        return rt::GetSetting(App, QStringLiteral("Settings"), QString::fromLatin1(key), QStringLiteral("none"));
+    };
+    WriteRaw("[Settings]\nCustomText=first\n");
+    EXPECT_EQ(read("CustomText"), QStringLiteral("first"));
+    {
+        const rt::SettingsSnapshot snapshot;
+        WriteRaw("[Settings]\nCustomText=second, from another writer\n");
+        EXPECT_EQ(read("CustomText"), QStringLiteral("second, from another writer")) << "the first read looks";
+        WriteRaw("[Settings]\nCustomText=third, from another writer again\n");
+        EXPECT_EQ(read("CustomText"), QStringLiteral("second, from another writer")) << "later reads do not";
+        rt::SaveSetting(App, QStringLiteral("Settings"), QStringLiteral("MainLeft"), QStringLiteral("12"));
+        EXPECT_EQ(read("MainLeft"), QStringLiteral("12"));
+    }
+    // The write kept the other writer's last value; every read looks again.
+    EXPECT_EQ(read("CustomText"), QStringLiteral("third, from another writer again"));
+    EXPECT_EQ(read("MainLeft"), QStringLiteral("12"));
+    WriteRaw("[Settings]\nCustomText=fourth\n");
+    EXPECT_EQ(read("CustomText"), QStringLiteral("fourth"));
+}
+
 TEST(Settings, AWriteSurvivesTheProcessBeingKilledRightAfterIt)
 {
     const QString home = FreshConfigHome();

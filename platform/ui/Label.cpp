@@ -11,6 +11,8 @@
 #include <QStyle>
 #include <QStyleOptionFocusRect>
 
+#include <optional>
+
 namespace ui {
 
 // Its own class, so that screen readers get our interface for it (a label, or a link).
@@ -24,6 +26,36 @@ public:
     }
     // The wrapper goes before its widget when the window is torn down.
     void Release() { m_owner = nullptr; }
+
+    // A label hidden on purpose keeps its font aside until it is shown again: the page of
+    // thousands of faces names each one on the hidden test label, and a widget's font change is a
+    // round of events. Only setVisible can show such a label.
+    const QFont& Font() const { return m_pending ? *m_pending : font(); }
+    void SetFont(const QFont& f)
+    {
+        if (testAttribute(Qt::WA_WState_ExplicitShowHide) && isHidden()) {
+            m_pending = f;
+        } else {
+            m_pending.reset();
+            setFont(f);
+        }
+    }
+    void setVisible(bool visible) override
+    {
+        if (visible)
+            ApplyFont();
+        QLabel::setVisible(visible);
+    }
+    QSize sizeHint() const override
+    {
+        const_cast<LabelWidget*>(this)->ApplyFont();
+        return QLabel::sizeHint();
+    }
+    QSize minimumSizeHint() const override
+    {
+        const_cast<LabelWidget*>(this)->ApplyFont();
+        return QLabel::minimumSizeHint();
+    }
     bool IsLink() const { return property("uiLink").toBool(); }
 
     // A click by keyboard or screen reader.
@@ -64,7 +96,17 @@ protected:
     }
 
 private:
+    void ApplyFont()
+    {
+        if (m_pending) {
+            const QFont f = *m_pending;
+            m_pending.reset();
+            setFont(f);
+        }
+    }
+
     Label* m_owner;
+    std::optional<QFont> m_pending;
 };
 
 Label::Label(const QString& name, QWidget* parent)
@@ -90,17 +132,18 @@ namespace {
 // name, size and styles in turn).
 template <class Set> void Change(QLabel* label, Set set)
 {
-    const QFont& now = label->font();
+    auto* widget = static_cast<LabelWidget*>(label);
+    const QFont& now = widget->Font();
     QFont f = now;
     set(f);
     if (f != now || f.resolveMask() != now.resolveMask())
-        label->setFont(f);
+        widget->SetFont(f);
 }
 } // namespace
 
 QString Label::FontName() const
 {
-    return m_label->font().family();
+    return static_cast<LabelWidget*>(m_label)->Font().family();
 }
 
 void Label::SetFontName(const QString& faceName)
@@ -113,7 +156,7 @@ void Label::SetFontName(const QString& faceName)
 
 float Label::FontSize() const
 {
-    return static_cast<float>(m_label->font().pointSizeF());
+    return static_cast<float>(static_cast<LabelWidget*>(m_label)->Font().pointSizeF());
 }
 
 void Label::SetFontSize(float points)
