@@ -15,11 +15,22 @@ bool FromPageRenderer(void* caller)
     return dladdr(caller, &info) && info.dli_fname && std::strstr(info.dli_fname, "libQt6WebEngineCore");
 }
 
+// fontconfig's callers are C and know nothing of exceptions: a quick lookup that cannot get
+// its memory steps aside for fontconfig's own.
+template <class F> auto Quick(F f) noexcept -> decltype(f())
+{
+    try {
+        return f();
+    } catch (...) {
+        return nullptr;
+    }
+}
+
 } // namespace
 
 extern "C" FcPattern* FcFontMatch(FcConfig* config, FcPattern* p, FcResult* result)
 {
-    if (FcPattern* match = fontlookup::QuickMatch(config, p, result))
+    if (FcPattern* match = Quick([&] { return fontlookup::QuickMatch(config, p, result); }))
         return match;
     return fontlookup::RealFontMatch(config, p, result);
 }
@@ -32,16 +43,16 @@ extern "C" FcPattern* FcFontMatch(FcConfig* config, FcPattern* p, FcResult* resu
 extern "C" FcFontSet* FcFontSort(FcConfig* config, FcPattern* p, FcBool, FcCharSet** csp, FcResult* result)
 {
     if (FromPageRenderer(__builtin_return_address(0)))
-        if (FcFontSet* head = fontlookup::QuickSortHead(config, p, FcTrue, csp, result))
+        if (FcFontSet* head = Quick([&] { return fontlookup::QuickSortHead(config, p, FcTrue, csp, result); }))
             return head;
-    if (FcFontSet* sorted = fontlookup::QuickSort(config, p, FcTrue, csp, result))
+    if (FcFontSet* sorted = Quick([&] { return fontlookup::QuickSort(config, p, FcTrue, csp, result); }))
         return sorted;
     return fontlookup::RealFontSort(config, p, FcTrue, csp, result);
 }
 
 extern "C" FcFontSet* FcFontList(FcConfig* config, FcPattern* p, FcObjectSet* os)
 {
-    if (FcFontSet* listed = fontlookup::QuickList(config, p, os))
+    if (FcFontSet* listed = Quick([&] { return fontlookup::QuickList(config, p, os); }))
         return listed;
     return fontlookup::RealFontList(config, p, os);
 }

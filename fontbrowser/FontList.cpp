@@ -10,6 +10,7 @@
 #include <cstring>
 #include <functional>
 #include <future>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -158,7 +159,9 @@ bool ListSet(Listing& l, FcConfig* config, FcSetName name, FcPattern* p, FcObjec
         return true;
     if (!l.listed || lang.empty())
         return false;
-    FcFontSet* odd = FcFontSetCreate(); // fonts fontconfig must list itself
+    // The fonts fontconfig must list itself.
+    const std::unique_ptr<FcFontSet, void (*)(FcFontSet*)> oddFonts(FcFontSetCreate(), FcFontSetDestroy);
+    FcFontSet* odd = oddFonts.get();
     if (!odd)
         return false;
     const int from = l.listed->nfont;
@@ -190,7 +193,6 @@ bool ListSet(Listing& l, FcConfig* config, FcSetName name, FcPattern* p, FcObjec
         if (rest)
             FcFontSetDestroy(rest);
     }
-    FcFontSetDestroy(odd);
     InFamilyOrder(l.listed, from);
     return quick;
 }
@@ -279,13 +281,12 @@ FcFontSet* QuickList(FcConfig* config, FcPattern* p, FcObjectSet* os)
         return nullptr;
     if (!config && !FcInitBringUptoDate())
         return nullptr;
-    config = FcConfigReference(config);
-    if (!config)
+    const std::unique_ptr<FcConfig, void (*)(FcConfig*)> held(FcConfigReference(config), FcConfigDestroy);
+    if (!held)
         return nullptr;
     Listing listing;
-    const bool quick = (TakeAhead(config, &listing) || ListSet(listing, config, FcSetSystem, p, os))
-        && ListSet(listing, config, FcSetApplication, p, os);
-    FcConfigDestroy(config);
+    const bool quick = (TakeAhead(held.get(), &listing) || ListSet(listing, held.get(), FcSetSystem, p, os))
+        && ListSet(listing, held.get(), FcSetApplication, p, os);
     return quick ? listing.Release() : nullptr;
 }
 
