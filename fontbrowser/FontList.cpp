@@ -26,12 +26,6 @@ namespace {
 constexpr const char* QtListed[] = { FC_FAMILY, FC_STYLE, FC_WEIGHT, FC_SLANT, FC_SPACING, FC_FILE, FC_INDEX, FC_LANG,
     FC_CHARSET, FC_FOUNDRY, FC_SCALABLE, FC_PIXEL_SIZE, FC_WIDTH, FC_FAMILYLANG, FC_CAPABILITY };
 
-// The ranking of names by language is this fontconfig's.
-bool Known()
-{
-    return FcGetVersion() >= 21300 && FcGetVersion() < 21600;
-}
-
 bool AsksWhatQtAsks(const FcObjectSet* os)
 {
     if (!os || os->nobject != static_cast<int>(std::size(QtListed)))
@@ -41,6 +35,12 @@ bool AsksWhatQtAsks(const FcObjectSet* os)
     std::sort(asked.begin(), asked.end());
     std::sort(qt.begin(), qt.end());
     return asked == qt;
+}
+
+// fontconfig compares names and languages ignoring the case of ASCII letters alone.
+char Lower(char c)
+{
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
 int Count(FcPattern* font, const char* object)
@@ -62,10 +62,8 @@ bool NamesStayInOrder(FcPattern* font, const char* langObject, std::string_view 
     if (FcPatternGetString(font, langObject, 0, &first) != FcResultMatch)
         return false;
     const std::string_view name(reinterpret_cast<const char*>(first));
-    return name.size() == lang.size() && std::equal(name.begin(), name.end(), lang.begin(), [](char a, char b) {
-        auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; };
-        return lower(a) == lower(b);
-    });
+    return name.size() == lang.size()
+        && std::equal(name.begin(), name.end(), lang.begin(), [](char a, char b) { return Lower(a) == Lower(b); });
 }
 
 std::string DefaultLang()
@@ -110,19 +108,12 @@ void InFamilyOrder(FcFontSet* set, int from)
         std::string key;
         if (FcPatternGetString(set->fonts[i], FC_FAMILY, 0, &family) == FcResultMatch)
             for (const FcChar8* c = family; *c; ++c)
-                key += (*c >= 'A' && *c <= 'Z') ? static_cast<char>(*c - 'A' + 'a') : static_cast<char>(*c);
+                key += Lower(static_cast<char>(*c));
         keyed.emplace_back(std::move(key), set->fonts[i]);
     }
     std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     for (int i = from; i < set->nfont; ++i)
         set->fonts[i] = keyed[static_cast<std::size_t>(i - from)].second;
-}
-
-void Add(FcFontSet* set, FcPattern* font)
-{
-    FcPatternReference(font);
-    if (!FcFontSetAdd(set, font))
-        FcPatternDestroy(font);
 }
 
 // Qt's list as it is made: the fonts listed so far, and the faces seen in them.
@@ -175,7 +166,7 @@ bool ListSet(Listing& l, FcConfig* config, FcSetName name, FcPattern* p, FcObjec
         if (FcPatternGetString(font, FC_FILE, 0, &file) != FcResultMatch) {
             // Fonts without a file are listed as one when alike: only within their own set here.
             quick = name == FcSetSystem;
-            Add(odd, font);
+            AddReferenced(odd, font);
             continue;
         }
         FcPatternGetInteger(font, FC_INDEX, 0, &index);
@@ -183,13 +174,13 @@ bool ListSet(Listing& l, FcConfig* config, FcSetName name, FcPattern* p, FcObjec
         quick = l.seen.insert({ reinterpret_cast<const char*>(file), index }).second;
         const bool asIs = FcPatternGet(font, FC_ANTIALIAS, 0, &v) == FcResultNoMatch
             && NamesStayInOrder(font, FC_FAMILYLANG, lang) && NamesStayInOrder(font, FC_STYLELANG, lang);
-        Add(asIs ? l.listed : odd, font);
+        AddReferenced(asIs ? l.listed : odd, font);
     }
     if (quick && odd->nfont > 0) {
         FcFontSet* rest = FcFontSetList(config, &odd, 1, p, os);
         quick = rest != nullptr;
         for (int i = 0; rest && i < rest->nfont; ++i)
-            Add(l.listed, rest->fonts[i]);
+            AddReferenced(l.listed, rest->fonts[i]);
         if (rest)
             FcFontSetDestroy(rest);
     }
@@ -244,7 +235,7 @@ FcFontSet* RealFontList(FcConfig* config, FcPattern* p, FcObjectSet* os)
 
 void ListAhead()
 {
-    if (!Known() || g_ahead.made.valid())
+    if (!KnownVersion() || g_ahead.made.valid())
         return;
     FcConfig* config = FcConfigReference(nullptr);
     if (!config)
@@ -277,7 +268,7 @@ void ListAhead()
 FcFontSet* QuickList(FcConfig* config, FcPattern* p, FcObjectSet* os)
 {
     // Every font, with Qt's elements: anything else is fontconfig's to list.
-    if (!p || FcPatternObjectCount(p) != 0 || !AsksWhatQtAsks(os) || !Known())
+    if (!p || FcPatternObjectCount(p) != 0 || !AsksWhatQtAsks(os) || !KnownVersion())
         return nullptr;
     if (!config && !FcInitBringUptoDate())
         return nullptr;

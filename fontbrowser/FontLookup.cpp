@@ -18,6 +18,19 @@
 // the family alone decide the match. Anything else goes to fontconfig's full search.
 namespace fontlookup {
 
+bool KnownVersion()
+{
+    static const bool known = FcGetVersion() >= 21300 && FcGetVersion() < 21600;
+    return known;
+}
+
+void AddReferenced(FcFontSet* set, FcPattern* font)
+{
+    FcPatternReference(font);
+    if (!FcFontSetAdd(set, font))
+        FcPatternDestroy(font);
+}
+
 namespace {
 
 template <class F> F Real(const char* name)
@@ -75,13 +88,6 @@ struct Index {
 
 std::mutex g_mutex;
 Index g_index;
-
-// The lookups know how this fontconfig ranks fonts.
-bool KnownVersion()
-{
-    static const bool known = FcGetVersion() >= 21300 && FcGetVersion() < 21600;
-    return known;
-}
 
 Index& IndexOf(FcConfig* config)
 {
@@ -201,13 +207,6 @@ bool Perfect(FcPattern* p, FcPattern* font, const Decider& d)
     return false;
 }
 
-void Add(FcFontSet* set, FcPattern* font)
-{
-    FcPatternReference(font);
-    if (!FcFontSetAdd(set, font))
-        FcPatternDestroy(font);
-}
-
 // The fonts that can decide the match, in the order fontconfig sees them (system, then the
 // program's own), when one of them is perfect; otherwise nullptr.
 FcFontSet* Candidates(FcConfig* config, FcPattern* p)
@@ -239,13 +238,13 @@ FcFontSet* Candidates(FcConfig* config, FcPattern* p)
         for (int i : at) {
             FcPattern* font = index.system->fonts[i];
             perfect = perfect || Perfect(p, font, d);
-            Add(set, font);
+            AddReferenced(set, font);
         }
     }
     if (FcFontSet* own = FcConfigGetFonts(config, FcSetApplication)) {
         for (int i = 0; i < own->nfont; ++i) {
             perfect = perfect || Perfect(p, own->fonts[i], d);
-            Add(set, own->fonts[i]);
+            AddReferenced(set, own->fonts[i]);
         }
     }
     if (!perfect) {
@@ -476,10 +475,10 @@ FcFontSet* QuickSort(FcConfig* config, FcPattern* p, FcBool trim, FcCharSet** cs
             const std::vector<bool>& covered = CoveredBy(index, first);
             for (int i = 0; i < index.count; ++i)
                 if (system[static_cast<std::size_t>(i)] != Part::Open || !covered[static_cast<std::size_t>(i)])
-                    Add(set, index.system->fonts[i]);
+                    AddReferenced(set, index.system->fonts[i]);
             for (int i = 0; i < owned; ++i)
                 if (mine[static_cast<std::size_t>(i)] != Part::Open || !Covers(first, own->fonts[i]))
-                    Add(set, own->fonts[i]);
+                    AddReferenced(set, own->fonts[i]);
         }
         FcCharSetDestroy(first);
     }

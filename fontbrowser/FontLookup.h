@@ -7,6 +7,12 @@
 
 namespace fontlookup {
 
+// Whether the lookups know how this fontconfig ranks fonts and names: they step aside otherwise.
+bool KnownVersion();
+
+// Adds the font to the set, which holds a reference of its own.
+void AddReferenced(FcFontSet* set, FcPattern* font);
+
 // fontconfig's own functions, past the program's replacements.
 FcPattern* RealFontMatch(FcConfig* config, FcPattern* p, FcResult* result);
 FcFontSet* RealFontSort(FcConfig* config, FcPattern* p, FcBool trim, FcCharSet** csp, FcResult* result);

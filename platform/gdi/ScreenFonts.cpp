@@ -122,10 +122,7 @@ ScreenCache FromFontconfig(FcConfig* config)
 
 void Load(ScreenCache& cache)
 {
-    cache.families.clear();
-    cache.folded.clear();
-    cache.drawn.clear();
-    cache.drawnAsNamed.clear();
+    cache = ScreenCache {};
     cache.valid = true;
     // The current configuration also holds the fonts the program added itself.
     FcConfig* config = FcConfigGetCurrent();

@@ -111,7 +111,7 @@ private:
 
 Label::Label(const QString& name, QWidget* parent)
     : Control(name, new LabelWidget(parent, *this))
-    , m_label(static_cast<QLabel*>(Widget()))
+    , m_label(static_cast<LabelWidget*>(Widget()))
 {
     m_label->setTextFormat(Qt::PlainText);
 }
@@ -130,9 +130,8 @@ namespace {
 // A font set to what it already is, and set as explicitly, changes nothing: the widget is spared
 // the change events and the new font's resolution (a page of thousands of faces sets each face's
 // name, size and styles in turn).
-template <class Set> void Change(QLabel* label, Set set)
+template <class Set> void Change(LabelWidget* widget, Set set)
 {
-    auto* widget = static_cast<LabelWidget*>(label);
     const QFont& now = widget->Font();
     QFont f = now;
     set(f);
@@ -143,7 +142,7 @@ template <class Set> void Change(QLabel* label, Set set)
 
 QString Label::FontName() const
 {
-    return static_cast<LabelWidget*>(m_label)->Font().family();
+    return m_label->Font().family();
 }
 
 void Label::SetFontName(const QString& faceName)
@@ -156,7 +155,7 @@ void Label::SetFontName(const QString& faceName)
 
 float Label::FontSize() const
 {
-    return static_cast<float>(static_cast<LabelWidget*>(m_label)->Font().pointSizeF());
+    return static_cast<float>(m_label->Font().pointSizeF());
 }
 
 void Label::SetFontSize(float points)

@@ -6,9 +6,9 @@
 #include <QColor>
 #include <functional>
 
-class QLabel;
-
 namespace ui {
+
+class LabelWidget;
 
 class Label : public Control {
 public:
@@ -35,7 +35,7 @@ public:
     std::function<void()> Click;
 
 private:
-    QLabel* m_label;
+    LabelWidget* m_label;
 };
 
 } // namespace ui
