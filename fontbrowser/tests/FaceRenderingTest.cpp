@@ -140,12 +140,13 @@ TEST_F(FaceRendering, TheDevicePageDrawsEachFaceInItself)
         SCOPED_TRACE(face.family);
         // The block headed with the face's name, scrolled to so that it is laid out.
         const QString find
-            = QStringLiteral("(function(name){var p=Array.from(document.body.children).find(function(b){"
-                             "return b.querySelector('u').textContent===name+' - Point Size = 12'"
-                             "||b.textContent.indexOf(name+'This is a device')===0;});"
-                             "if(!p)return null;p.scrollIntoView();var e=p.querySelector('font[size=\"3\"]');"
-                             "if(!e)return 'notice';var r=document.createRange();r.setStart(e.firstChild,0);"
-                             "r.setEnd(e.firstChild,26);return r.getBoundingClientRect().width;})(")
+            = QStringLiteral(
+                  "(function(name){var p=Array.from(document.querySelectorAll('body>glyphx-block>p')).find(function(b){"
+                  "return b.querySelector('u').textContent===name+' - Point Size = 12'"
+                  "||b.textContent.indexOf(name+'This is a device')===0;});"
+                  "if(!p)return null;p.scrollIntoView();var e=p.querySelector('font[size=\"3\"]');"
+                  "if(!e)return 'notice';var r=document.createRange();r.setStart(e.firstChild,0);"
+                  "r.setEnd(e.firstChild,26);return r.getBoundingClientRect().width;})(")
             + QString::fromUtf8(
                 QJsonDocument(QJsonArray { QString::fromUtf8(face.family) }).toJson(QJsonDocument::Compact))
                   .mid(1)

@@ -36,11 +36,12 @@ bool ImagesSettled(ui::WebBrowser& web)
     return testing_support::ImagesSettled(web.View()->page());
 }
 
-// The tags of the body's elements that are not ours.
+// The tags of the body's elements that are not ours (the blocks the page shows it in are).
 QString ForeignElements(ui::WebBrowser& web)
 {
     return Eval(web,
-        QStringLiteral("Array.from(document.body.querySelectorAll('*')).map(function(e){return e.tagName;})"
+        QStringLiteral("Array.from(document.body.querySelectorAll('*')).filter(function(e){"
+                       "return !e.matches('body>glyphx-block');}).map(function(e){return e.tagName;})"
                        ".filter(function(t){return ['P','FONT','U','BR'].indexOf(t) < 0;}).join(',')"))
         .toString();
 }

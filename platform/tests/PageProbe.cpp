@@ -31,4 +31,13 @@ bool ImagesSettled(QWebEnginePage* page)
         20000);
 }
 
+QString WrittenBody(QWebEnginePage* page)
+{
+    return Eval(page,
+        QStringLiteral("(function(b){var c=b.cloneNode(true);c.querySelectorAll(':scope>glyphx-block')"
+                       ".forEach(function(g){g.replaceWith.apply(g,Array.from(g.childNodes));});return c.innerHTML;})"
+                       "(document.body)"))
+        .toString();
+}
+
 } // namespace testing_support

@@ -15,4 +15,10 @@ QVariant Eval(QWebEnginePage* page, const QString& js);
 // past the control has reached a test server by then, and an error handler would have run.
 bool ImagesSettled(QWebEnginePage* page);
 
+// The nodes of a body the control wrote, in a script: the page shows them in blocks of its own.
+inline const QString WrittenNodes = QStringLiteral("Array.from(document.querySelectorAll('body>glyphx-block>*'))");
+
+// The body's markup as written, the blocks left out, as the page has it now (nothing is finished first).
+QString WrittenBody(QWebEnginePage* page);
+
 } // namespace testing_support

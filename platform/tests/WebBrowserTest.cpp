@@ -188,7 +188,8 @@ TEST_F(Browser, BlocksOffScreenAreLaidOutWhenScrolledToAndNoLineIsCut)
         web->Document().Body().SetInnerHTML(WidePage());
         ASSERT_TRUE(QTest::qWaitFor(
             [&] {
-                return testing_support::Eval(web->View()->page(), QStringLiteral("document.body.childElementCount"))
+                return testing_support::Eval(
+                           web->View()->page(), testing_support::WrittenNodes + QStringLiteral(".length"))
                            .toInt()
                     == 300;
             },
@@ -206,7 +207,7 @@ TEST_F(Browser, BlocksOffScreenAreLaidOutWhenScrolledToAndNoLineIsCut)
     EXPECT_GT(eval("document.scrollingElement.scrollWidth - document.scrollingElement.clientWidth").toDouble(), 100)
         << "the pane scrolls sideways to the end of the widest line";
     EXPECT_GE(eval("(function(p){return p.getBoundingClientRect().right - p.querySelector('font')"
-                   ".getBoundingClientRect().right;})(document.body.firstElementChild)")
+                   ".getBoundingClientRect().right;})(document.querySelector('body>glyphx-block>p'))")
                   .toDouble(),
         0)
         << "the block holds its whole line, so none of it is clipped";
@@ -239,6 +240,73 @@ TEST_F(Browser, BlocksOffScreenAreLaidOutWhenScrolledToAndNoLineIsCut)
     }
     EXPECT_TRUE(letters.startsWith(WideWord + WideWord))
         << "the first lines whole, each over lines of the sheet: " << letters.left(120).toStdString();
+}
+
+// Faces as the device page has them side by side: most with a name and short lines, one with a line
+// far wider than the pane, one with the user's sentence that wraps.
+QString MixedPage()
+{
+    QString html;
+    for (int i = 0; i < 96; ++i) {
+        if (i % 4 == 1)
+            html += QStringLiteral("<p>wide %1<br><font size=\"7\">%2</font></p>").arg(i).arg(WideWord);
+        else if (i % 4 == 3)
+            html += QStringLiteral("<p>long %1<br><font size=\"3\">%2</font></p>")
+                        .arg(i)
+                        .arg(QStringLiteral("a sentence that wraps at the pane ").repeated(12));
+        else
+            html += QStringLiteral("<p><font size=\"2\"><u>Face %1</u></font><br><font size=\"3\">"
+                                   "ABCDEFGHIJKLMNOPQRSTUVWXYZ<br>abcdefghijklmnopqrstuvwxyz</font></p>")
+                        .arg(i);
+    }
+    return html;
+}
+
+TEST_F(Browser, TheBodyInBlocksLooksAsThePlainDocumentAtAnyWidthOfThePane)
+{
+    const QString html = MixedPage();
+    // Where each text of the faces wholly in view is, and how wide the page scrolls.
+    const auto layout = [&] {
+        return testing_support::Eval(web->View()->page(),
+            QStringLiteral("JSON.stringify([document.scrollingElement.scrollWidth].concat("
+                           "Array.from(document.querySelectorAll('font')).map(function(f){"
+                           "return f.getBoundingClientRect();}).filter(function(r){return r.bottom<innerHeight;})"
+                           ".map(function(r){return [r.left,r.top,r.width,r.height].join(' ');})))"))
+            .toString();
+    };
+    const auto settle = [&] {
+        testing_support::Pump(300);
+        testing_support::Eval(web->View()->page(), QStringLiteral("window.scrollTo(0,0)"));
+        testing_support::Pump(100);
+    };
+    for (const int width : { 9000, 4500 }) {
+        SCOPED_TRACE(width);
+        web->Move(0, 0, width, 30000);
+        ASSERT_TRUE(Load(html));
+        settle();
+        const QString plain = layout();
+        ASSERT_TRUE(Blank());
+        web->Document().Body().SetInnerHTML(html);
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                return testing_support::Eval(
+                           web->View()->page(), testing_support::WrittenNodes + QStringLiteral(".length"))
+                           .toInt()
+                    == 96;
+            },
+            20000));
+        settle();
+        EXPECT_GT(plain.count(QLatin1Char(',')), 20) << "faces in view: " << plain.toStdString();
+        EXPECT_EQ(layout(), plain) << "written into the blank page";
+
+        // The pane made narrower under a page already written: its sentences wrap at the new width.
+        web->Move(0, 0, width * 2 / 3, 30000);
+        settle();
+        const QString narrowed = layout();
+        ASSERT_TRUE(Load(html));
+        settle();
+        EXPECT_EQ(narrowed, layout()) << "the pane narrowed under it";
+    }
 }
 
 TEST_F(Browser, ANewBodyOpensAtItsTopNotWhereThePreviousWasScrolled)
@@ -315,7 +383,11 @@ TEST_F(Browser, ALongBodyShowsItsTopFirstThenComesWholeAsOneParseWouldGiveIt)
     EXPECT_LT(first, 1000) << "the top of the page is there before the rest is parsed";
     ASSERT_TRUE(QTest::qWaitFor([&] { return eval(count).toInt() == blocks; }, 20000)) << "the rest comes by itself";
     testing_support::Pump(200);
-    EXPECT_EQ(eval(QStringLiteral("document.body.innerHTML")).toString(), whole);
+    EXPECT_EQ(testing_support::WrittenBody(page), whole);
+    EXPECT_TRUE(eval(QStringLiteral("Array.from(document.body.childNodes).every(function(b){"
+                                    "return b.localName==='glyphx-block'&&b.childNodes.length<=32;})"))
+                    .toBool())
+        << "the page shows the body in blocks of a few dozen nodes";
     EXPECT_EQ(web->LocationURL(), QStringLiteral("about:blank")) << "the refresh far down was dropped";
 
     // Reading the body, or printing it, has it whole at once.
@@ -326,7 +398,7 @@ TEST_F(Browser, ALongBodyShowsItsTopFirstThenComesWholeAsOneParseWouldGiveIt)
     web->Document().Body().SetInnerHTML(html);
     web->Document().Body().SetInnerHTML(QStringLiteral("<p>short</p>"));
     testing_support::Pump(1000);
-    EXPECT_EQ(eval(QStringLiteral("document.body.innerHTML")).toString(), QStringLiteral("<p>short</p>"));
+    EXPECT_EQ(testing_support::WrittenBody(page), QStringLiteral("<p>short</p>"));
 
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());

@@ -61,11 +61,11 @@ namespace {
 // page of ten thousand faces shows its top as soon as a page of a few dozen would. The parser works
 // in a document of the page's own that has no window, where nothing loads or acts; it is fed the
 // text in pieces as a network would, so the nodes are those one parse gives, and only finished ones
-// move. A refresh to about:blank never reaches acceptNavigationRequest, so refresh tags are dropped
-// before the nodes go in. Whatever reads or prints the page finishes the move first (FinishBody).
-// Of a long body only the top comes with the mover; the rest follows a slice with each step
-// (BodyFeed), so that neither the program nor the page is held up by megabytes of text before the
-// first frame.
+// move, into blocks of a few dozen that the page lays out when scrolled to. A refresh to
+// about:blank never reaches acceptNavigationRequest, so refresh tags are dropped before the nodes
+// go in. Whatever reads or prints the page finishes the move first (FinishBody). Of a long body
+// only the top comes with the mover; the rest follows a slice with each step (BodyFeed), so that
+// neither the program nor the page is held up by megabytes of text before the first frame.
 const QString BodyMover = QStringLiteral(
     "(function(h,id,more){var w=window,b=document.body,"
     "d=w.__glyphxParser||(w.__glyphxParser=document.implementation.createHTMLDocument('')),"
@@ -73,12 +73,19 @@ const QString BodyMover = QStringLiteral(
     "w.__glyphxMove=job;d.open();d.write(document.compatMode==='BackCompat'?'<body>':'<!DOCTYPE html><body>');"
     "var move=function(all){var src=d.body;if(!src)return;var f=document.createDocumentFragment();"
     "while(src.firstChild&&(all||src.firstChild!==src.lastChild)){var n=src.firstChild;"
-    "if(n.nodeType===1&&n.matches('meta[http-equiv]')&&refresh(n))n.remove();else f.appendChild(n);}"
-    "f.querySelectorAll('meta[http-equiv]').forEach(function(m){if(refresh(m))m.remove();});b.appendChild(f);};"
+    "if(n.nodeType===1){if(n.matches('meta[http-equiv]')&&refresh(n)){n.remove();continue;}"
+    "n.querySelectorAll('meta[http-equiv]').forEach(function(m){if(refresh(m))m.remove();});}"
+    "if(!job.block||job.count===%2){job.block=document.createElement('glyphx-block');job.count=0;f.appendChild(job."
+    "block);}"
+    "job.block.appendChild(n);++job.count;}"
+    "b.appendChild(f);if(w.__glyphxPane)w.__glyphxPane();};"
     "job.step=function(size){if(job.done)return;var end=Math.min(job.h.length,job.at+size);"
     "d.write(job.h.substring(job.at,end));job.at=end;if(end<job.h.length||job.more){move(false);return;}"
     "d.close();job.done=true;move(true);d.open();d.close();};"
     "b.replaceChildren();job.step(%1);w.scrollTo(0,0);return !!job.done;})(");
+// Nodes of the body in one block: few enough that a block on screen is laid out at once, enough
+// that the page's check of what is on screen stays cheap at ten thousand faces.
+constexpr int NodesPerBlock = 32;
 const QString BodyFeed = QStringLiteral(
     "(function(t,id,last){var j=window.__glyphxMove;if(j&&j.id===id&&j.more){j.h+=t;if(last)j.more=false;}})(");
 const QString StepBody
@@ -153,7 +160,7 @@ void HtmlBody::SetInnerHTML(const QString& html)
         m_browser.SwapInSpare();
     const qsizetype headSize = SliceEnd(html, 0, FirstCharacters);
     const QString more = headSize < html.size() ? QStringLiteral("true") : QStringLiteral("false");
-    QString script = BodyMover.arg(FirstCharacters);
+    QString script = BodyMover.arg(FirstCharacters).arg(NodesPerBlock);
     AppendJsString(script, QStringView(html).left(headSize));
     script += QStringLiteral(",%1,%2);").arg(body).arg(more);
     m_browser.m_tail = headSize < html.size() ? html : QString();
@@ -199,8 +206,13 @@ QString HtmlBody::InnerHTML() const
     CheckCurrent();
     const WebBrowser::WaitOnPage wait(m_browser.m_waits);
     m_browser.SendTail();
-    const QVariant html
-        = Evaluate(*m_browser.Page(), FinishBody + QStringLiteral("document.body ? document.body.innerHTML : null"));
+    // The body as written: the blocks it was put in for showing are left out.
+    const QVariant html = Evaluate(*m_browser.Page(),
+        FinishBody
+            + QStringLiteral(
+                "(function(b){if(!b)return null;var c=b.cloneNode(true);"
+                "c.querySelectorAll(':scope>glyphx-block').forEach(function(g){"
+                "g.replaceWith.apply(g,Array.from(g.childNodes));});return c.innerHTML;})(document.body)"));
     if (!html.isValid() || html.isNull())
         rt::Raise(rt::errAutomation, {}, QStringLiteral("The document did not answer"));
     return html.toString();

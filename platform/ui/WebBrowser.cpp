@@ -242,20 +242,33 @@ SilentPage* WebBrowser::NewPage()
     KeepLocal(page->profile());
     if (m_page)
         page->silent = m_page->silent;
-    // Paragraphs off screen are laid out and painted when scrolled to: a page of a few thousand
+    // Faces off screen are laid out and painted when scrolled to: a page of a few thousand
     // samples, each in a face of its own, is shown at once instead of after every face is loaded.
-    // Such a block clips what it paints to its box, so each is as wide as its widest line. Sizes are
-    // not remembered ("auto"), and inline content is never skipped, as either can make the page
-    // resize itself in a loop. Paper gets every block laid out, and lines broken at its width.
+    // The body's writer puts its nodes in blocks of a few dozen, since the check of what is on
+    // screen costs every frame for each block. A block clips what it paints to its box, so each is
+    // as wide as its widest face, and its paragraphs wrap at the pane's width (kept in a variable,
+    // as no length of the block's own gives it) as they would in the body. Their margins become
+    // paddings, which do not collapse across a block's edge. Sizes are not remembered ("auto"),
+    // and inline content is never skipped, as either can make the page resize itself in a loop.
+    // Paper gets every block laid out, and lines broken at its width.
     QWebEngineScript lazy;
     lazy.setName(QStringLiteral("lazyBlocks"));
     lazy.setInjectionPoint(QWebEngineScript::DocumentReady);
     lazy.setWorldId(QWebEngineScript::ApplicationWorld);
     lazy.setSourceCode(QStringLiteral(
-        "(function(){var s=document.createElement('style');"
-        "s.textContent='body>p{content-visibility:auto;contain-intrinsic-block-size:8em;width:fit-content}"
-        "@media print{body>p{content-visibility:visible}body{overflow-wrap:anywhere}}';"
-        "(document.head||document.documentElement).appendChild(s);})();"));
+        "(function(){var d=document,s=d.createElement('style'),w=d.createElement('style'),"
+        "p='body>glyphx-block>p';"
+        "s.textContent='body>glyphx-block{display:block;content-visibility:auto;"
+        "contain-intrinsic-block-size:256em;width:fit-content}'+p+'{width:fit-content;min-width:min-content;"
+        "max-width:var(--glyphx-pane,none);margin:0;padding:.5em 0}'"
+        // Quirks mode drops the top margin of the body's first paragraph.
+        "+(d.compatMode==='BackCompat'?'body>glyphx-block:first-child>p:first-child{padding-top:0}':'')"
+        "+'@media print{body>glyphx-block{content-visibility:visible}'+p+'{max-width:none}"
+        "body{overflow-wrap:anywhere}}';"
+        "var h=d.head||d.documentElement;h.appendChild(s);h.appendChild(w);"
+        "window.__glyphxPane=function(){var b=d.body;if(!b)return;"
+        "var t=':root{--glyphx-pane:'+getComputedStyle(b).width+'}';if(w.textContent!==t)w.textContent=t;};"
+        "window.addEventListener('resize',window.__glyphxPane);})();"));
     page->scripts().insert(lazy);
     QWebEngineSettings* s = page->settings();
     s->setAttribute(QWebEngineSettings::JavascriptEnabled, false);
