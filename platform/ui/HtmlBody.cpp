@@ -75,8 +75,8 @@ const QString BodyMover = QStringLiteral(
     "while(src.firstChild&&(all||src.firstChild!==src.lastChild)){var n=src.firstChild;"
     "if(n.nodeType===1){if(n.matches('meta[http-equiv]')&&refresh(n)){n.remove();continue;}"
     "n.querySelectorAll('meta[http-equiv]').forEach(function(m){if(refresh(m))m.remove();});}"
-    "if(!job.block||job.count===%2){job.block=document.createElement('glyphx-block');job.count=0;f.appendChild(job."
-    "block);}"
+    "if(!job.block||job.count===job.size){job.size=job.block?%2:%3;job.count=0;"
+    "job.block=document.createElement('glyphx-block');f.appendChild(job.block);}"
     "job.block.appendChild(n);++job.count;}"
     "b.appendChild(f);if(w.__glyphxPane)w.__glyphxPane();};"
     "job.step=function(size){if(job.done)return;var end=Math.min(job.h.length,job.at+size);"
@@ -84,8 +84,10 @@ const QString BodyMover = QStringLiteral(
     "d.close();job.done=true;move(true);d.open();d.close();};"
     "b.replaceChildren();job.step(%1);w.scrollTo(0,0);return !!job.done;})(");
 // Nodes of the body in one block: few enough that a block on screen is laid out at once, enough
-// that the page's check of what is on screen stays cheap at ten thousand faces.
+// that the page's check of what is on screen stays cheap at ten thousand faces. The first block is
+// smaller: the first frame lays out no more faces than it shows.
 constexpr int NodesPerBlock = 32;
+constexpr int NodesInFirstBlock = 8;
 const QString BodyFeed = QStringLiteral(
     "(function(t,id,last){var j=window.__glyphxMove;if(j&&j.id===id&&j.more){j.h+=t;if(last)j.more=false;}})(");
 const QString StepBody
@@ -160,7 +162,7 @@ void HtmlBody::SetInnerHTML(const QString& html)
         m_browser.SwapInSpare();
     const qsizetype headSize = SliceEnd(html, 0, FirstCharacters);
     const QString more = headSize < html.size() ? QStringLiteral("true") : QStringLiteral("false");
-    QString script = BodyMover.arg(FirstCharacters).arg(NodesPerBlock);
+    QString script = BodyMover.arg(FirstCharacters).arg(NodesPerBlock).arg(NodesInFirstBlock);
     AppendJsString(script, QStringView(html).left(headSize));
     script += QStringLiteral(",%1,%2);").arg(body).arg(more);
     m_browser.m_tail = headSize < html.size() ? html : QString();
