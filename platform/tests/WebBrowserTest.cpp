@@ -334,7 +334,7 @@ TEST_F(Browser, ANewBodyOpensAtItsTopNotWhereThePreviousWasScrolled)
 
 // A body of thousands of blocks, with what a parse carries from one block to the next: formatting
 // left open over most of them, a table and a comment spread over many, a letter outside the basic
-// plane in every block, and a refresh far down.
+// plane in every block, an element named as the page's blocks, and a refresh far down.
 QString LongBody(int blocks)
 {
     QString html;
@@ -347,6 +347,8 @@ QString LongBody(int blocks)
             html += QStringLiteral("</td></tr></table><!-- a comment over ");
         if (i == 450)
             html += QStringLiteral("fifty blocks -->");
+        if (i == 500) // named as the page's own blocks are: still the body's when it is read
+            html += QStringLiteral("<glyphx-block>written</glyphx-block>");
         if (i == blocks - 100)
             html += QStringLiteral("</b><meta http-equiv=\"refresh\" content=\"0;url=data:text/html,gone\">");
         html += QStringLiteral("<p title=\"block %1\">block %1 \U0001F600 <i>%2</i></p>\n")
