@@ -285,4 +285,24 @@ TEST_F(FontLookup, TheTrimmedSortIsTheFullOneWhereverTheQuickWayAnswers)
     EXPECT_GE(quick, 12);
 }
 
+// As the page renderer's lookup on a thread of its own holds a font it found, lets go of it, then
+// reads its file name, while the font's application set is cleared on another.
+TEST(ApplicationFonts, AFontHeldElsewhereOutlivesTheClearingOfItsSet)
+{
+    const std::unique_ptr<FcConfig, ConfigDeleter> config(FcConfigCreate());
+    const QByteArray file = qgetenv("GLYPHARY_TEST_FONTS") + "/extra/GlypharyPreview.ttf";
+    ASSERT_TRUE(FcConfigAppFontAddFile(config.get(), reinterpret_cast<const FcChar8*>(file.constData())));
+    FcFontSet* own = FcConfigGetFonts(config.get(), FcSetApplication);
+    ASSERT_TRUE(own && own->nfont == 1);
+    FcPattern* held = own->fonts[0];
+    FcPatternReference(held);
+    FcChar8* name = nullptr;
+    ASSERT_EQ(FcPatternGetString(held, FC_FILE, 0, &name), FcResultMatch);
+    FcConfigAppFontClear(config.get());
+    const FcFontSet* after = FcConfigGetFonts(config.get(), FcSetApplication);
+    EXPECT_TRUE(!after || after->nfont == 0) << "the set is cleared";
+    FcPatternDestroy(held);
+    EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(name)), file) << "the name is still there to read";
+}
+
 } // namespace
