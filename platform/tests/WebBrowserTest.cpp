@@ -41,6 +41,19 @@ protected:
             QStringLiteral("data:text/html;charset=utf-8,") + QString::fromLatin1(QUrl::toPercentEncoding(html)));
         return done.wait(20000);
     }
+
+    // Waits until the body written has all its nodes in the page.
+    bool Written(int nodes)
+    {
+        return QTest::qWaitFor(
+            [&] {
+                return testing_support::Eval(
+                           web->View()->page(), testing_support::WrittenNodes + QStringLiteral(".length"))
+                           .toInt()
+                    == nodes;
+            },
+            20000);
+    }
 };
 
 TEST_F(Browser, TakesTheSixOptionsByDispatchIdAndRefusesOthers)
@@ -186,14 +199,7 @@ TEST_F(Browser, BlocksOffScreenAreLaidOutWhenScrolledToAndNoLineIsCut)
     ASSERT_TRUE(done.wait(20000));
     for (int page = 0; page < 3; ++page) { // a page replaced by the next, as a click on a face does
         web->Document().Body().SetInnerHTML(WidePage());
-        ASSERT_TRUE(QTest::qWaitFor(
-            [&] {
-                return testing_support::Eval(
-                           web->View()->page(), testing_support::WrittenNodes + QStringLiteral(".length"))
-                           .toInt()
-                    == 300;
-            },
-            20000));
+        ASSERT_TRUE(Written(300));
         testing_support::Eval(web->View()->page(), QStringLiteral("window.scrollTo(0, document.body.scrollHeight)"));
         testing_support::Pump(200);
     }
@@ -287,14 +293,7 @@ TEST_F(Browser, TheBodyInBlocksLooksAsThePlainDocumentAtAnyWidthOfThePane)
         const QString plain = layout();
         ASSERT_TRUE(Blank());
         web->Document().Body().SetInnerHTML(html);
-        ASSERT_TRUE(QTest::qWaitFor(
-            [&] {
-                return testing_support::Eval(
-                           web->View()->page(), testing_support::WrittenNodes + QStringLiteral(".length"))
-                           .toInt()
-                    == 96;
-            },
-            20000));
+        ASSERT_TRUE(Written(96));
         settle();
         EXPECT_GT(plain.count(QLatin1Char(',')), 20) << "faces in view: " << plain.toStdString();
         EXPECT_EQ(layout(), plain) << "written into the blank page";
