@@ -3,7 +3,7 @@
 // drop every application font whenever one goes (fontconfig cannot drop one), so a font once added
 // is never freed: before the set is cleared, each of its fonts gets a reference of the process's
 // own, kept to the end.
-#include <fontconfig/fontconfig.h>
+#include "FontLookup.h"
 
 #include <dlfcn.h>
 
@@ -13,11 +13,8 @@ extern "C" void FcConfigAppFontClear(FcConfig* config)
     static const Clear clear = reinterpret_cast<Clear>(dlsym(RTLD_NEXT, "FcConfigAppFontClear"));
     static FcFontSet* const kept = FcFontSetCreate();
     FcFontSet* set = FcConfigGetFonts(config, FcSetApplication);
-    for (int i = 0; kept && set && i < set->nfont; ++i) {
-        FcPatternReference(set->fonts[i]);
-        if (!FcFontSetAdd(kept, set->fonts[i]))
-            FcPatternDestroy(set->fonts[i]);
-    }
+    for (int i = 0; kept && set && i < set->nfont; ++i)
+        fontlookup::AddReferenced(kept, set->fonts[i]);
     if (clear)
         clear(config);
 }
