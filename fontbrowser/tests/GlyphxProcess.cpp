@@ -9,10 +9,13 @@
 
 void GlyphxProcess::SetUp()
 {
-    // Xvfb picks a free display itself and writes its number to our end of its stdout.
+    // Xvfb picks a free display itself and writes its number to our end of its stdout. Without
+    // -noreset it resets when its last client leaves (an xdotool poll, say) and drops whoever is
+    // connecting meanwhile: glyphx then finds no display.
     xvfb.setProgram(QStringLiteral("Xvfb"));
     xvfb.setArguments({ QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
-        QStringLiteral("0"), QStringLiteral("1280x1024x24"), QStringLiteral("-nolisten"), QStringLiteral("tcp") });
+        QStringLiteral("0"), QStringLiteral("1280x1024x24"), QStringLiteral("-nolisten"), QStringLiteral("tcp"),
+        QStringLiteral("-noreset") });
     xvfb.start();
     ASSERT_TRUE(xvfb.waitForStarted(10000)) << "Xvfb is not installed";
     QByteArray number;
