@@ -1,5 +1,7 @@
 #include "PageProbe.h"
 
+#include "ui/WebBrowser.h"
+
 #include <QTest>
 #include <QWebEnginePage>
 #include <QWebEngineScript>
@@ -33,11 +35,7 @@ bool ImagesSettled(QWebEnginePage* page)
 
 QString WrittenBody(QWebEnginePage* page)
 {
-    return Eval(page,
-        QStringLiteral("(function(b){var c=b.cloneNode(true);c.querySelectorAll(':scope>glyphx-block')"
-                       ".forEach(function(g){g.replaceWith.apply(g,Array.from(g.childNodes));});return c.innerHTML;})"
-                       "(document.body)"))
-        .toString();
+    return Eval(page, ui::WrittenBodyScript()).toString();
 }
 
 } // namespace testing_support

@@ -93,6 +93,11 @@ const QString BodyFeed = QStringLiteral(
 const QString StepBody
     = QStringLiteral("(function(){var j=window.__glyphxMove;if(!j||j.done)return true;j.step(%1);return !!j.done;})()");
 const QString FinishBody = StepBody.arg(QStringLiteral("Infinity")) + QLatin1Char(';');
+// The body as written: the blocks it was put in for showing are left out.
+const QString WrittenBody = QStringLiteral("(function(b){if(!b)return null;var c=b.cloneNode(true);"
+                                           "c.querySelectorAll(':scope>glyphx-block').forEach(function(g){"
+                                           "g.replaceWith.apply(g,Array.from(g.childNodes));});return c.innerHTML;})"
+                                           "(document.body)");
 constexpr int FirstCharacters = 32768;
 constexpr int CharactersPerStep = 262144;
 constexpr int FirstStepAfterMs = 30; // time for the first frame
@@ -182,6 +187,11 @@ QString FinishBodyScript()
     return FinishBody;
 }
 
+QString WrittenBodyScript()
+{
+    return WrittenBody;
+}
+
 QString WebBrowser::NextFeed(qsizetype size)
 {
     if (m_tail.isEmpty() || *m_bodies != m_tailBody)
@@ -208,13 +218,7 @@ QString HtmlBody::InnerHTML() const
     CheckCurrent();
     const WebBrowser::WaitOnPage wait(m_browser.m_waits);
     m_browser.SendTail();
-    // The body as written: the blocks it was put in for showing are left out.
-    const QVariant html = Evaluate(*m_browser.Page(),
-        FinishBody
-            + QStringLiteral(
-                "(function(b){if(!b)return null;var c=b.cloneNode(true);"
-                "c.querySelectorAll(':scope>glyphx-block').forEach(function(g){"
-                "g.replaceWith.apply(g,Array.from(g.childNodes));});return c.innerHTML;})(document.body)"));
+    const QVariant html = Evaluate(*m_browser.Page(), FinishBody + WrittenBody);
     if (!html.isValid() || html.isNull())
         rt::Raise(rt::errAutomation, {}, QStringLiteral("The document did not answer"));
     return html.toString();

@@ -74,6 +74,10 @@ enum BrowserNavConstants : std::int32_t {
 // what prints the page runs it first.
 QString FinishBodyScript();
 
+// A script whose value is the body's markup as written, without the blocks the page shows it in
+// (null without a body). It finishes nothing first.
+QString WrittenBodyScript();
+
 // The body element of the control's document. It stays bound to the document it was taken from:
 // once the control has navigated since (or its page is gone), reading or writing it raises error 91
 // (object not set) rather than reach another document.
