@@ -59,8 +59,11 @@ class NoProxyEnvironment {
 
 class Timeouts {
 public:
-    Timeouts(long connectMs, long stallMs) { inet::SetTimeouts(connectMs, stallMs); }
-    ~Timeouts() { inet::SetTimeouts(30000, 60000); }
+    Timeouts(long connectMs, long stallMs, long totalMs = inet::DefaultTotalMs)
+    {
+        inet::SetTimeouts(connectMs, stallMs, totalMs);
+    }
+    ~Timeouts() { inet::SetTimeouts(inet::DefaultConnectMs, inet::DefaultStallMs, inet::DefaultTotalMs); }
 };
 
 class AbortCheck {
@@ -265,6 +268,111 @@ TEST_F(Download, BodyIsCappedAtOneMebibyte)
         EXPECT_EQ(Get(server.Url(QString::fromLatin1(path)), text), c.code);
         EXPECT_EQ(text.size(), c.code == 0 ? c.size : 0);
     }
+}
+
+// Header lines of exactly n bytes in all, CRLFs included, none longer than 1000 bytes.
+QByteArray HeaderLines(qsizetype n)
+{
+    QByteArray lines;
+    while (n > 0) {
+        const qsizetype size = std::min<qsizetype>(n, 1000);
+        // A line shorter than "X-F: \r\n" would not be a header: the last one takes the rest.
+        const qsizetype take = n - size > 0 && n - size < 7 ? size - 7 : size;
+        lines += "X-F: " + QByteArray(take - 7, 'f') + "\r\n";
+        n -= take;
+    }
+    return lines;
+}
+
+TEST_F(Download, StatusHeadersAndTrailersTogetherAreCapped)
+{
+    const QByteArray chunked = "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n2\r\nok\r\n0\r\n";
+    const QByteArray plain = "HTTP/1.1 200 OK\r\nContent-Length: 2\r\n";
+    const QByteArray line = HeaderLines(1000);
+    // What curl passes on as header bytes besides the filler: the status line, Content-Length, the blank line.
+    const qsizetype fill = inet::MaxHeaderBytes - plain.size() - 2;
+    const struct {
+        const char* name;
+        QByteArray prefix, piece;
+        qint64 repeat;
+        QByteArray suffix;
+        std::int32_t code;
+    } cases[] = {
+        { "headers exactly at the cap", plain + HeaderLines(fill), {}, 0, "\r\nok", 0 },
+        { "one byte over", plain + HeaderLines(fill + 1), {}, 0, "\r\nok", CURLE_FILESIZE_EXCEEDED },
+        { "4 MB of header lines", plain, line, 4000, "\r\nok", CURLE_FILESIZE_EXCEEDED },
+        { "4 MB of trailer lines", chunked, line, 4000, "\r\n", CURLE_FILESIZE_EXCEEDED },
+        { "one header line of 4 MB", plain + "X-Long: ", QByteArray(1000, 'h'), 4000, "\r\n\r\nok", -1 },
+        { "one trailer line of 4 MB", chunked + "X-Long: ", QByteArray(1000, 't'), 4000, "\r\n\r\n", -1 },
+        { "a status line of 4 MB", "HTTP/1.1 200 ", QByteArray(1000, 'O'), 4000, "\r\nContent-Length: 2\r\n\r\nok",
+            -1 },
+    };
+    int i = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QByteArray path = "/head/" + QByteArray::number(i++);
+        server.Raw(path, c.prefix, c.piece, c.repeat, 0, c.suffix);
+        QString text;
+        const std::int32_t code = Get(server.Url(QString::fromLatin1(path)), text);
+        if (c.code < 0)
+            EXPECT_NE(code, 0);
+        else
+            EXPECT_EQ(code, c.code);
+        EXPECT_EQ(text, c.code == 0 ? QStringLiteral("ok") : QString());
+    }
+
+    // Each hop alone is well under the cap, together they are over it.
+    const QByteArray hop = "HTTP/1.1 302 Found\r\nContent-Length: 0\r\nLocation: /hop/";
+    const QByteArray big = HeaderLines(inet::MaxHeaderBytes / 3);
+    for (int n = 1; n <= 4; ++n)
+        server.Raw("/hop/" + QByteArray::number(n), hop + QByteArray::number(n - 1) + "\r\n" + big, {}, 0, 0, "\r\n");
+    server.Fixed("/hop/0", "ok");
+    QString text;
+    EXPECT_EQ(Get(server.Url("/hop/4"), text), CURLE_FILESIZE_EXCEEDED);
+    EXPECT_EQ(Get(server.Url("/hop/2"), text), 0);
+    EXPECT_EQ(text, "ok");
+}
+
+TEST_F(Download, OnlyBodyBytesKeepATransferFromStalling)
+{
+    const Timeouts shortTimeouts(2000, 500);
+    const QByteArray chunked = "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n2\r\nok\r\n0\r\n";
+    const struct {
+        const char* name;
+        QByteArray prefix, piece;
+        QByteArray suffix;
+        std::int32_t code;
+        QString text;
+    } cases[] = {
+        // 30 pieces 50 ms apart: 1.5 s in all, each gap far within the 500 ms stall limit.
+        { "header lines trickled", "HTTP/1.1 200 OK\r\n", "X-H: h\r\n", "Content-Length: 2\r\n\r\nok",
+            CURLE_OPERATION_TIMEDOUT, {} },
+        { "trailer lines trickled", chunked, "X-T: t\r\n", "\r\n", CURLE_OPERATION_TIMEDOUT, {} },
+        { "chunk extensions trickled", "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n2;x", "x",
+            "\r\nok\r\n0\r\n\r\n", CURLE_OPERATION_TIMEDOUT, {} },
+        { "body trickled", "HTTP/1.1 200 OK\r\nContent-Length: 30\r\n\r\n", "b", {}, 0, QString(30, QLatin1Char('b')) },
+        { "chunked body trickled", "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n", "1\r\nb\r\n", "0\r\n\r\n",
+            0, QString(30, QLatin1Char('b')) },
+    };
+    int i = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QByteArray path = "/trickle/" + QByteArray::number(i++);
+        server.Raw(path, c.prefix, c.piece, 30, 50, c.suffix);
+        QString text;
+        EXPECT_EQ(Get(server.Url(QString::fromLatin1(path)), text), c.code);
+        EXPECT_EQ(text, c.text);
+    }
+}
+
+TEST_F(Download, ABodyThatNeverStallsStillEndsAtTheTotalLimit)
+{
+    // A byte every 100 ms for 4 s: never a stall, but over the whole request's 1.5 s.
+    const Timeouts shortTimeouts(2000, 1000, 1500);
+    server.Raw("/steady", "HTTP/1.1 200 OK\r\nContent-Length: 40\r\n\r\n", "b", 40, 100);
+    QString text;
+    EXPECT_EQ(Get(server.Url("/steady"), text), CURLE_OPERATION_TIMEDOUT);
+    EXPECT_TRUE(text.isEmpty());
 }
 
 TEST_F(Download, RedirectsAreFollowedToHttpOnlyAndAtMostFive)

@@ -160,6 +160,22 @@ struct TestHttpServer::State {
     }
     bool SendAll(int fd, const QByteArray& bytes) const { return SendAll(fd, bytes.constData(), bytes.size()); }
 
+    // False when the server stops first.
+    bool Sleep(int milliseconds) const
+    {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+        for (;;) {
+            const auto left
+                = std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
+            if (left.count() <= 0)
+                return true;
+            pollfd fds[1] = { { wakeFd, POLLIN, 0 } };
+            const int ready = ::poll(fds, 1, int(left.count()));
+            if (ready > 0 || (ready < 0 && errno != EINTR))
+                return false;
+        }
+    }
+
     // Reads and drops whatever comes until the client closes or the server stops.
     void WaitForClose(int fd) const
     {
@@ -232,9 +248,19 @@ struct TestHttpServer::State {
             if (!SendAll(fd, Head(route, length) + route.body.left(route.stallAfter)))
                 return;
             break;
+        case Route::Kind::Raw:
+            if (!SendAll(fd, route.rawPrefix))
+                return;
+            for (qint64 i = 0; route.rawRepeat < 0 || i < route.rawRepeat; ++i) {
+                if ((i > 0 && route.rawPauseMs > 0 && !Sleep(route.rawPauseMs)) || !SendAll(fd, route.rawPiece))
+                    return;
+            }
+            if (!SendAll(fd, route.rawSuffix))
+                return;
+            break;
         }
         // Shut down our side only: closing with the client's bytes unread could reset the answer away.
-        if (route.kind == Route::Kind::Fixed)
+        if (route.kind == Route::Kind::Fixed || route.kind == Route::Kind::Raw)
             ::shutdown(fd, SHUT_WR);
         WaitForClose(fd);
     }
@@ -361,6 +387,19 @@ void TestHttpServer::StallAfter(const QByteArray& path, const QByteArray& body, 
     r.kind = Route::Kind::StallAfter;
     r.body = body;
     r.stallAfter = bytesBeforeStall;
+    SetRoute(path, std::move(r));
+}
+
+void TestHttpServer::Raw(const QByteArray& path, const QByteArray& prefix, const QByteArray& piece, qint64 repeat,
+    int pauseMs, const QByteArray& suffix)
+{
+    Route r;
+    r.kind = Route::Kind::Raw;
+    r.rawPrefix = prefix;
+    r.rawPiece = piece;
+    r.rawRepeat = repeat;
+    r.rawPauseMs = pauseMs;
+    r.rawSuffix = suffix;
     SetRoute(path, std::move(r));
 }
 

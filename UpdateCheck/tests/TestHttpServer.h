@@ -33,6 +33,7 @@ struct Route {
         NeverAnswer, // reads the request and stays silent
         Endless, // a body without end, sent as long as the client takes it
         StallAfter, // headers and the first stallAfter bytes of body, then silence
+        Raw, // the answer byte for byte as the route writes it, paced: a hostile or broken peer
     };
     Kind kind = Kind::Fixed;
     int status = 200;
@@ -42,6 +43,13 @@ struct Route {
     bool contentLength = true;
     // StallAfter: the bytes sent before the silence; Content-Length still announces the whole body.
     qint64 stallAfter = 0;
+    // Raw: rawPrefix, then rawPiece rawRepeat times (-1: until the client goes) with rawPauseMs
+    // between pieces, then rawSuffix; then the connection is closed. Nothing is added.
+    QByteArray rawPrefix;
+    QByteArray rawPiece;
+    qint64 rawRepeat = 0;
+    int rawPauseMs = 0;
+    QByteArray rawSuffix;
 };
 
 class TestHttpServer {
@@ -63,6 +71,8 @@ public:
     void NeverAnswer(const QByteArray& path);
     void Endless(const QByteArray& path);
     void StallAfter(const QByteArray& path, const QByteArray& body, qint64 bytesBeforeStall);
+    void Raw(const QByteArray& path, const QByteArray& prefix, const QByteArray& piece, qint64 repeat, int pauseMs = 0,
+        const QByteArray& suffix = {});
 
     std::vector<RecordedRequest> Requests() const;
     std::vector<RecordedRequest> RequestsFor(const QByteArray& path) const;

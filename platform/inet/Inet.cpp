@@ -29,13 +29,11 @@ struct InternetHandle {
 
 namespace {
 
-constexpr long DefaultConnectMs = 30000;
-constexpr long DefaultStallMs = 60000;
-
 thread_local std::uint32_t t_lastError = 0;
 thread_local std::function<bool()> t_abortCheck;
 std::atomic<long> g_connectMs { DefaultConnectMs };
 std::atomic<long> g_stallMs { DefaultStallMs };
+std::atomic<long> g_totalMs { DefaultTotalMs };
 
 // The live handles: a closed or foreign pointer is refused instead of being dereferenced.
 std::mutex g_handlesMutex;
@@ -79,6 +77,7 @@ bool IsLive(HINTERNET h, InternetHandle::Kind kind)
 struct Transfer {
     enum class Stop { None, Stall, TooBig, OutOfMemory, Thrown };
     std::string body;
+    std::size_t headerBytes = 0; // every hop's status line, headers and trailers
     std::function<bool()> abortCheck;
     std::chrono::milliseconds stallLimit { DefaultStallMs };
     bool connected = false;
@@ -101,6 +100,19 @@ std::size_t OnWrite(char* data, std::size_t size, std::size_t count, void* user)
         t->body.append(data, n);
     } catch (const std::bad_alloc&) {
         t->stop = Transfer::Stop::OutOfMemory;
+        return 0;
+    }
+    return n;
+}
+
+// Every status line, header and trailer line of every hop comes here, the blank line too.
+std::size_t OnHeader(char*, std::size_t size, std::size_t count, void* user)
+{
+    auto* t = static_cast<Transfer*>(user);
+    const std::size_t n = size * count;
+    t->headerBytes += n;
+    if (t->headerBytes > static_cast<std::size_t>(MaxHeaderBytes)) {
+        t->stop = Transfer::Stop::TooBig;
         return 0;
     }
     return n;
@@ -187,6 +199,7 @@ CURLcode Perform(CURL* curl, const char* url, const std::string& agent, curl_sli
 {
     const long connectMs = g_connectMs.load();
     const long stallMs = g_stallMs.load();
+    const long totalMs = g_totalMs.load();
     t.stallLimit = std::chrono::milliseconds(stallMs);
 
     CURLcode rc = CURLE_OK;
@@ -202,6 +215,7 @@ CURLcode Perform(CURL* curl, const char* url, const std::string& agent, curl_sli
     set(CURLOPT_MAXREDIRS, 5L);
     set(CURLOPT_NOSIGNAL, 1L);
     set(CURLOPT_CONNECTTIMEOUT_MS, connectMs);
+    set(CURLOPT_TIMEOUT_MS, totalMs);
     set(CURLOPT_LOW_SPEED_LIMIT, 1L);
     set(CURLOPT_LOW_SPEED_TIME, std::max(1L, (stallMs + 999) / 1000));
     set(CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(MaxBodyBytes));
@@ -211,6 +225,8 @@ CURLcode Perform(CURL* curl, const char* url, const std::string& agent, curl_sli
         set(CURLOPT_HTTPHEADER, headers);
     set(CURLOPT_WRITEFUNCTION, &OnWrite);
     set(CURLOPT_WRITEDATA, static_cast<void*>(&t));
+    set(CURLOPT_HEADERFUNCTION, &OnHeader);
+    set(CURLOPT_HEADERDATA, static_cast<void*>(&t));
     set(CURLOPT_PREREQFUNCTION, &OnPrereq);
     set(CURLOPT_PREREQDATA, static_cast<void*>(&t));
     set(CURLOPT_NOPROGRESS, 0L);
@@ -340,10 +356,11 @@ std::uint32_t GetLastError()
     return t_lastError;
 }
 
-void SetTimeouts(long connectMs, long stallMs)
+void SetTimeouts(long connectMs, long stallMs, long totalMs)
 {
     g_connectMs.store(connectMs);
     g_stallMs.store(stallMs);
+    g_totalMs.store(totalMs);
 }
 
 void SetAbortCheck(std::function<bool()> check)

@@ -6,9 +6,12 @@
 // What a request does: one GET; redirects followed (at most 5, to http and https only); only http
 // and https URLs; the proxy from the environment as curl reads it (http_proxy, https_proxy,
 // no_proxy...); no cookie engine; the flags' meanings (no cache read or written, "Pragma: no-cache"
-// and "Cache-Control: no-cache" sent, never a prompt); a connect time-out of 30 seconds and an abort
-// when the transfer stalls (under 1 byte a second for 60 seconds); a body of at most 1 MiB. The
-// HTTP status is not looked at: an error page is a body like any other.
+// and "Cache-Control: no-cache" sent, never a prompt); a connect time-out of 30 seconds, an abort
+// when the body stalls (no byte of it, or under 1 byte a second, for 60 seconds: header and trailer
+// lines do not count) and one when the whole request takes over 3 minutes; a body of at most 1 MiB
+// and status lines, headers and trailers of at most 256 KiB together, so that no peer makes a
+// request hold more memory or time than that. The HTTP status is not looked at: an error page is a
+// body like any other.
 #include <cstdint>
 #include <functional>
 
@@ -26,6 +29,9 @@ inline constexpr std::uint32_t INTERNET_FLAG_PRAGMA_NOCACHE = 0x00000100;
 
 // The largest body a request takes; a larger one fails with CURLE_FILESIZE_EXCEEDED (63).
 inline constexpr std::int64_t MaxBodyBytes = 1024 * 1024;
+// The most that every status line, header and trailer of a request take together, over all its
+// redirections; more fails with CURLE_FILESIZE_EXCEEDED too.
+inline constexpr std::int64_t MaxHeaderBytes = 256 * 1024;
 
 HINTERNET InternetOpenA(const char* lpszAgent, std::uint32_t dwAccessType, const char* lpszProxy,
     const char* lpszProxyBypass, std::uint32_t dwFlags);
@@ -40,8 +46,13 @@ bool InternetCloseHandle(HINTERNET hInternet);
 // The calling thread's last error number.
 std::uint32_t GetLastError();
 
-// Time limits in milliseconds for the requests that follow, process-wide (tests shorten them).
-void SetTimeouts(long connectMs, long stallMs);
+inline constexpr long DefaultConnectMs = 30000;
+inline constexpr long DefaultStallMs = 60000;
+inline constexpr long DefaultTotalMs = 180000;
+
+// Time limits in milliseconds for the requests that follow, process-wide (tests shorten them). A
+// request over one of them fails with CURLE_OPERATION_TIMEDOUT (28).
+void SetTimeouts(long connectMs, long stallMs, long totalMs = DefaultTotalMs);
 // A check that a transfer on the calling thread polls about once a second; when it says true, the
 // transfer stops with CURLE_ABORTED_BY_CALLBACK (42). Empty: never.
 void SetAbortCheck(std::function<bool()> check);
