@@ -17,6 +17,9 @@ public:
     // 0 accepted, -1 a request is already active, -2 the deferred download cannot be scheduled.
     std::int32_t GetURL(const QString& strURL);
 
+    // The URL of the last request; cleared when an error, not a failed call, ends its download.
+    const QString& RequestURL() const { return m_strURL; }
+
     // lError 0 and the body, or an error number and empty text.
     std::function<void(std::int32_t lError, const QString& strData)> DataCollected;
 

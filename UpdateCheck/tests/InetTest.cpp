@@ -1,6 +1,8 @@
 // The Internet functions over libcurl and the server's one download, against a loopback server.
 #include "inet/Inet.h"
 #include "TestHttpServer.h"
+#include "TestSupport.h"
+#include "clsPrivateWeb.h"
 #include "modInternetFunctions.h"
 #include "runtime/ErrObject.h"
 
@@ -464,6 +466,49 @@ TEST_F(Download, ErrorRaisedDuringTheTransferIsRethrownAsTheSameRuntimeError)
             EXPECT_EQ(e.Source(), c.source);
         }
         EXPECT_TRUE(text.isEmpty());
+    }
+}
+
+TEST_F(Download, TheWebClientReportsAnErrorInsideItsDownloadIdleAndWithoutItsUrl)
+{
+    const RefusingPort closed;
+    server.StallAfter("/stalled", Pattern(1000), 10);
+    const struct {
+        const char* name;
+        QString url;
+        std::function<bool()> check;
+        std::int32_t number;
+        bool urlKept;
+    } cases[] = {
+        { "an error raised in the download", server.Url("/stalled"),
+            []() -> bool { rt::Raise(rt::errInvalidProcedureCall, "CheckSource", "Check described"); },
+            rt::errInvalidProcedureCall, false },
+        { "a failing call", QStringLiteral("http://127.0.0.1:%1/").arg(closed.Port()), {}, CURLE_COULDNT_CONNECT,
+            true },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const AbortCheck check(c.check);
+        clsPrivateWeb web;
+        struct Seen {
+            std::int32_t number;
+            QString data, url;
+            bool active;
+        };
+        std::vector<Seen> seen;
+        web.DataCollected = [&](std::int32_t n, const QString& d) {
+            seen.push_back({ n, d, web.RequestURL(), web.IsActive() });
+        };
+        ASSERT_EQ(web.GetURL(c.url), 0);
+        EXPECT_TRUE(web.IsActive());
+        ASSERT_TRUE(testing_support::WaitFor([&] { return !seen.empty(); }, 20000));
+        testing_support::Pump(50);
+        ASSERT_EQ(seen.size(), 1u);
+        EXPECT_EQ(seen[0].number, c.number);
+        EXPECT_EQ(seen[0].data, QString());
+        EXPECT_FALSE(seen[0].active) << "idle before the event";
+        EXPECT_EQ(seen[0].url, c.urlKept ? c.url : QString());
+        EXPECT_EQ(web.GetURL(c.url), 0) << "ready for the next request";
     }
 }
 
