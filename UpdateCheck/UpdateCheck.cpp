@@ -85,7 +85,9 @@ void UpdateCheck::m_cWeb_DataCollected(std::int32_t lError, const QString& strDa
         number = lError;
         description = QStringLiteral(
             "A error occurred in the inet library, this should be looked up on the returned error code.");
-    } else if (!m_cVersion.ExtractData(m_strURL, strData)) {
+    } else if (strData.contains(QChar(u'\0')) || !m_cVersion.ExtractData(m_strURL, strData)) {
+        // A text crosses the bus up to its first NUL only: a file that holds one is no text version
+        // file, and is refused before any of it is kept, rather than reach the client cut short.
         number = Varelon::uceInvalidFile;
         description = QStringLiteral("The revision history file is not in the expected format.");
     }

@@ -352,6 +352,46 @@ TEST_F(VarelonOverHttp, ReleasedBeforeItsTickTheCheckMakesNoRequestAndNoEvent)
     EXPECT_EQ(keep->Major(), 0);
 }
 
+TEST_F(VarelonOverHttp, AHistoryReachesTheClientWholeOrTheFileIsRefused)
+{
+    const struct {
+        const char* name;
+        QByteArray update, history;
+        bool valid;
+    } cases[] = {
+        { "a NUL in the history", "http://orvane.example/d", QByteArray("<p>before\0after</p>", 19), false },
+        { "a NUL in the update address", QByteArray("http://orvane.example/\0d", 24), "<p>h</p>", false },
+        { "a NUL at the end", "http://orvane.example/d", QByteArray("<p>h</p>\0", 9), false },
+        { "characters D-Bus carries", "http://orvane.example/\xC3\xA9",
+            "<p>\xEF\xBF\xBE \xEF\xBF\xBF \xF4\x8F\xBF\xBF \xF0\x9F\x98\x80 \x7F</p>", true },
+    };
+    int i = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QByteArray path = "/v" + QByteArray::number(i++);
+        const QString url = web.Url(QString::fromLatin1(path));
+        web.Fixed(path,
+            "file=" + url.toUtf8() + "\r\nmajor=1\r\nminor=0\r\nbuild=3\r\nupdate=" + c.update + "\r\n" + c.history);
+        auto check = NewCheck();
+        std::vector<Event> events;
+        check->UpdateCheckComplete = [&](std::int32_t n, const QString& d) { events.push_back({ n, d }); };
+        check->StartCheck(url);
+        ASSERT_TRUE(WaitFor([&] { return !events.empty(); }, 20000));
+        if (c.valid) {
+            EXPECT_EQ(events[0].number, 0);
+            EXPECT_EQ(check->VersionHistory(), QString::fromUtf8(c.history));
+            EXPECT_EQ(check->UpdateURL(), QString::fromUtf8(c.update));
+        } else {
+            EXPECT_EQ(events[0].number, ::Varelon::uceInvalidFile);
+            EXPECT_EQ(
+                events[0].description, QStringLiteral("The revision history file is not in the expected format."));
+            EXPECT_EQ(check->VersionHistory(), QString()) << "nothing of it is kept";
+            EXPECT_EQ(check->UpdateURL(), QString());
+            EXPECT_EQ(check->Major(), 0);
+        }
+    }
+}
+
 TEST_F(Varelon, TheServerFetchesThroughTheProxyOfItsEnvironment)
 {
     testing_http::TestHttpServer proxy;
