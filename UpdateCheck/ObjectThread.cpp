@@ -6,9 +6,10 @@
 
 #include <QDBusError>
 
-ObjectThread::ObjectThread(const QDBusConnection& bus, QString owner, QString path)
+ObjectThread::ObjectThread(const QDBusConnection& bus, QString owner, QString client, QString path)
     : m_bus(bus)
     , m_owner(std::move(owner))
+    , m_client(std::move(client))
     , m_path(std::move(path))
     , m_context(std::make_unique<QObject>())
 {
@@ -38,10 +39,34 @@ void ObjectThread::run()
     inet::SetAbortCheck({});
 }
 
+bool ObjectThread::Takes(const QString& member, const QString& signature)
+{
+    static const std::pair<QLatin1String, QLatin1String> methods[] = {
+        { QLatin1String("StartCheck"), QLatin1String("s") },
+        { QLatin1String("IsUpgradeAvailable"), QLatin1String("iii") },
+        { QLatin1String("Major"), QLatin1String("") },
+        { QLatin1String("Minor"), QLatin1String("") },
+        { QLatin1String("Build"), QLatin1String("") },
+        { QLatin1String("UpdateURL"), QLatin1String("") },
+        { QLatin1String("VersionHistory"), QLatin1String("") },
+        { QLatin1String("IsActive"), QLatin1String("") },
+    };
+    for (const auto& [name, wanted] : methods)
+        if (member == name && signature == wanted)
+            return true;
+    return false;
+}
+
 void ObjectThread::Post(const QDBusMessage& call)
 {
+    ++m_calls;
     QMetaObject::invokeMethod(
-        m_context.get(), [this, call] { Execute(call); }, Qt::QueuedConnection);
+        m_context.get(),
+        [this, call] {
+            Execute(call);
+            --m_calls;
+        },
+        Qt::QueuedConnection);
 }
 
 void ObjectThread::Release()

@@ -8,17 +8,24 @@
 #include <QDBusConnectionInterface>
 #include <QDBusError>
 #include <QDBusObjectPath>
+#include <QDBusReply>
+
+#include <algorithm>
+#include <vector>
+
+#include <sys/resource.h>
 
 namespace {
 
-// A client that asks for more is refused: each object is a thread.
-constexpr std::size_t MaxObjectsPerClient = 32;
-constexpr std::size_t MaxObjects = 256;
 // How long the server waits, with no object, before it ends; longer at start, for its first client.
 constexpr int IdleAtStartMs = 10000;
 constexpr int IdleMs = 500;
 // Time for calls already queued to be answered once the name is given up.
 constexpr int DrainMs = 200;
+// Descriptors kept free of objects: the bus, the event loop, the libraries' own.
+constexpr std::size_t DescriptorReserve = 64;
+
+const QString Introspectable = QStringLiteral("org.freedesktop.DBus.Introspectable");
 
 // The <interface> element of one interface in the definition.
 QString InterfaceXml(const QString& name)
@@ -30,10 +37,40 @@ QString InterfaceXml(const QString& name)
     return end < 0 ? QString() : xml.mid(begin, end + close.size() - begin);
 }
 
+QString IntrospectionXml(const QString& interfaces)
+{
+    return QStringLiteral("<!DOCTYPE node PUBLIC \"-//freedesktop//DTD D-BUS Object Introspection 1.0//EN\"\n "
+                          "\"http://www.freedesktop.org/standards/dbus/1.0/introspect.dtd\">\n<node>")
+        + interfaces + QStringLiteral("</node>\n");
+}
+
+// The objects that the descriptors allow: an object whose thread cannot get its descriptor would
+// end the process. The soft limit is raised as far as the hard one lets it, to what the most
+// objects need.
+std::size_t ObjectsTheDescriptorsAllow(std::size_t wanted)
+{
+    rlimit limit {};
+    if (::getrlimit(RLIMIT_NOFILE, &limit) != 0)
+        return 0;
+    const rlim_t needed = DescriptorReserve + wanted * VarelonServer::DescriptorsPerObject;
+    if (limit.rlim_cur != RLIM_INFINITY && limit.rlim_cur < needed) {
+        rlimit raised = limit;
+        raised.rlim_cur = limit.rlim_max == RLIM_INFINITY ? needed : std::min<rlim_t>(limit.rlim_max, needed);
+        if (::setrlimit(RLIMIT_NOFILE, &raised) == 0)
+            limit = raised;
+    }
+    if (limit.rlim_cur == RLIM_INFINITY || limit.rlim_cur >= needed)
+        return wanted;
+    return limit.rlim_cur <= DescriptorReserve
+        ? 0
+        : static_cast<std::size_t>((limit.rlim_cur - DescriptorReserve) / VarelonServer::DescriptorsPerObject);
+}
+
 } // namespace
 
 VarelonServer::VarelonServer(const QDBusConnection& bus)
     : m_bus(bus)
+    , m_maxObjects(ObjectsTheDescriptorsAllow(MaxObjects))
     , m_clients(QString(), bus, QDBusServiceWatcher::WatchForUnregistration)
 {
     connect(&m_clients, &QDBusServiceWatcher::serviceUnregistered, this, &VarelonServer::ClientLeft);
@@ -69,11 +106,12 @@ bool VarelonServer::Start(QString& why)
 
 QString VarelonServer::introspect(const QString& path) const
 {
-    if (path == Varelon::FactoryPath)
-        return InterfaceXml(Varelon::FactoryInterface);
-    if (m_objects.count(path) != 0)
-        return InterfaceXml(Varelon::ObjectInterface);
-    return {};
+    return path == Varelon::FactoryPath ? InterfaceXml(Varelon::FactoryInterface) : QString();
+}
+
+void VarelonServer::Refuse(const QDBusMessage& call, QDBusError::ErrorType type, const QString& text)
+{
+    m_bus.send(call.createErrorReply(type, text));
 }
 
 bool VarelonServer::handleMessage(const QDBusMessage& message, const QDBusConnection&)
@@ -82,66 +120,119 @@ bool VarelonServer::handleMessage(const QDBusMessage& message, const QDBusConnec
         return false;
     const QString path = message.path();
     const QString iface = message.interface();
-    const QString client = message.service();
-    if (iface == QLatin1String("org.freedesktop.DBus.Introspectable")
-        && message.member() == QLatin1String("Introspect")) {
-        m_bus.send(message.createReply(QStringLiteral("<!DOCTYPE node PUBLIC \"-//freedesktop//DTD D-BUS Object "
-                                                      "Introspection 1.0//EN\"\n \"http://www.freedesktop.org/"
-                                                      "standards/dbus/1.0/introspect.dtd\">\n<node>")
-            + introspect(path) + QStringLiteral("</node>\n")));
+    const QString member = message.member();
+    const QString signature = message.signature();
+    const bool factory = path == Varelon::FactoryPath;
+    const auto it = m_objects.find(path);
+    ObjectThread* object
+        = it != m_objects.end() && it->second->Owner() == message.service() ? it->second.get() : nullptr;
+    if (!factory && !object) {
+        // Another client's object is told apart from no object by nothing at all.
+        Refuse(message, QDBusError::UnknownObject, QStringLiteral("No such object: ") + path);
         return true;
     }
-    if (path == Varelon::FactoryPath && (iface.isEmpty() || iface == Varelon::FactoryInterface)) {
-        if (message.member() == QLatin1String("CreateUpdateCheck") && message.signature().isEmpty())
+    if (iface == Introspectable) {
+        if (member == QLatin1String("Introspect") && signature.isEmpty())
+            m_bus.send(message.createReply(
+                IntrospectionXml(InterfaceXml(factory ? Varelon::FactoryInterface : Varelon::ObjectInterface))));
+        else
+            Refuse(message, QDBusError::UnknownMethod, QStringLiteral("No such method: ") + member);
+        return true;
+    }
+    const QString& own = factory ? Varelon::FactoryInterface : Varelon::ObjectInterface;
+    if (!iface.isEmpty() && iface != own) {
+        Refuse(message, QDBusError::UnknownInterface, QStringLiteral("No such interface: ") + iface);
+        return true;
+    }
+    if (factory) {
+        if (member == QLatin1String("CreateUpdateCheck") && signature.isEmpty())
             Create(message);
-        else if (message.member() == QLatin1String("Release") && message.signature() == QLatin1String("o"))
+        else if (member == QLatin1String("Release") && signature == QLatin1String("o"))
             Release(message);
         else
-            m_bus.send(message.createErrorReply(QDBusError::UnknownMethod, QStringLiteral("No such method")));
+            Refuse(message, QDBusError::UnknownMethod, QStringLiteral("No such method: ") + member);
         return true;
     }
-    const auto it = m_objects.find(path);
-    if (it == m_objects.end()) {
-        m_bus.send(message.createErrorReply(QDBusError::UnknownObject, QStringLiteral("No such object: ") + path));
+    // Checked here, so that nothing large or unknown waits in an object's queue.
+    if (!ObjectThread::Takes(member, signature)) {
+        Refuse(message, QDBusError::UnknownMethod,
+            QStringLiteral("No method %1 with signature \"%2\" in %3")
+                .arg(member, signature, Varelon::ObjectInterface));
         return true;
     }
-    if (it->second->Owner() != client) {
-        // Another client's object is not to be called, nor told anything about.
-        m_bus.send(
-            message.createErrorReply(QDBusError::AccessDenied, QStringLiteral("The object belongs to another client")));
+    if (member == QLatin1String("StartCheck") && message.arguments().value(0).toString().size() > MaxUrlLength) {
+        Refuse(message, QDBusError::LimitsExceeded, QStringLiteral("The address is too long"));
         return true;
     }
-    if (!iface.isEmpty() && iface != Varelon::ObjectInterface) {
-        m_bus.send(
-            message.createErrorReply(QDBusError::UnknownInterface, QStringLiteral("No such interface: ") + iface));
+    if (object->Calls() >= MaxCallsPerObject || CallsOf(object->Client()) >= MaxCallsPerClient) {
+        Refuse(message, QDBusError::LimitsExceeded, QStringLiteral("Too many calls in flight"));
         return true;
     }
-    it->second->Post(message);
+    object->Post(message);
     return true;
+}
+
+QString VarelonServer::ClientOf(const QString& connection) const
+{
+    if (const auto known = m_clientOf.find(connection); known != m_clientOf.end())
+        return known->second;
+    if (m_bus.interface()) {
+        const QDBusReply<uint> pid = m_bus.interface()->servicePid(connection);
+        if (pid.isValid() && pid.value() != 0)
+            return QStringLiteral("process %1").arg(pid.value());
+    }
+    return connection;
+}
+
+std::size_t VarelonServer::ObjectsOf(const QString& client) const
+{
+    return static_cast<std::size_t>(std::count_if(
+        m_objects.begin(), m_objects.end(), [&](const auto& entry) { return entry.second->Client() == client; }));
+}
+
+bool VarelonServer::Holds(const QString& connection) const
+{
+    return std::any_of(
+        m_objects.begin(), m_objects.end(), [&](const auto& entry) { return entry.second->Owner() == connection; });
+}
+
+int VarelonServer::CallsOf(const QString& client) const
+{
+    int calls = 0;
+    for (const auto& [path, object] : m_objects)
+        calls += object->Client() == client ? object->Calls() : 0;
+    return calls;
 }
 
 void VarelonServer::Create(const QDBusMessage& call)
 {
-    const QString client = call.service();
-    std::size_t mine = 0;
-    for (const auto& [path, object] : m_objects)
-        mine += object->Owner() == client ? 1 : 0;
-    if (client.isEmpty() || mine >= MaxObjectsPerClient || m_objects.size() >= MaxObjects) {
-        m_bus.send(call.createErrorReply(QDBusError::LimitsExceeded, QStringLiteral("Too many objects")));
+    const QString connection = call.service();
+    const QString client = connection.isEmpty() ? QString() : ClientOf(connection);
+    if (client.isEmpty() || m_objects.size() >= m_maxObjects || ObjectsOf(client) >= MaxObjectsPerClient) {
+        Refuse(call, QDBusError::LimitsExceeded, QStringLiteral("Too many objects"));
         return;
     }
-    const QString path = Varelon::ObjectPathPrefix + QString::number(m_next++);
-    if (!m_clients.watchedServices().contains(client)) {
-        m_clients.addWatchedService(client);
+    // Watched while it holds objects only, so that the watches are as few as the objects.
+    if (!m_clientOf.count(connection)) {
+        m_clients.addWatchedService(connection);
         // A client that left before the watch began is not told to us by the watch.
-        if (m_bus.interface() && !m_bus.interface()->isServiceRegistered(client).value()) {
-            m_clients.removeWatchedService(client);
-            m_bus.send(call.createErrorReply(QDBusError::Disconnected, QStringLiteral("The client has left")));
+        if (m_bus.interface() && !m_bus.interface()->isServiceRegistered(connection).value()) {
+            m_clients.removeWatchedService(connection);
+            Refuse(call, QDBusError::Disconnected, QStringLiteral("The client has left"));
             return;
         }
     }
-    auto object = std::make_unique<ObjectThread>(m_bus, client, path);
+    auto object = std::make_unique<ObjectThread>(
+        m_bus, connection, client, Varelon::ObjectPathPrefix + QString::number(m_next++));
     object->start();
+    if (!object->isRunning()) {
+        Refuse(call, QDBusError::LimitsExceeded, QStringLiteral("Too many objects"));
+        if (!Holds(connection))
+            m_clients.removeWatchedService(connection);
+        return;
+    }
+    m_clientOf.emplace(connection, client);
+    const QString path = object->Path();
     m_objects.emplace(path, std::move(object));
     m_idle.stop();
     m_bus.send(call.createReply(QVariant::fromValue(QDBusObjectPath(path))));
@@ -152,8 +243,7 @@ void VarelonServer::Release(const QDBusMessage& call)
     const QString path = call.arguments().value(0).value<QDBusObjectPath>().path();
     const auto it = m_objects.find(path);
     if (it == m_objects.end() || it->second->Owner() != call.service()) {
-        m_bus.send(call.createErrorReply(it == m_objects.end() ? QDBusError::UnknownObject : QDBusError::AccessDenied,
-            QStringLiteral("Not an object of yours")));
+        Refuse(call, QDBusError::UnknownObject, QStringLiteral("No such object: ") + path);
         return;
     }
     Drop(path);
@@ -167,28 +257,31 @@ void VarelonServer::Drop(const QString& path)
         return;
     std::unique_ptr<ObjectThread> object = std::move(it->second);
     m_objects.erase(it);
-    object->Release();
-    ObjectThread* raw = object.get();
+    // Connected before the thread is asked to end, so that its end cannot pass unseen; by path,
+    // which is never used again, where an address could be a later object's.
     connect(
-        raw, &QThread::finished, this,
-        [this, raw] {
-            std::erase_if(m_ending, [raw](const std::unique_ptr<ObjectThread>& t) { return t.get() == raw; });
-        },
-        Qt::QueuedConnection);
-    m_ending.push_back(std::move(object));
+        object.get(), &QThread::finished, this, [this, path] { m_ending.erase(path); }, Qt::QueuedConnection);
+    object->Release();
+    const QString connection = object->Owner();
+    m_ending.emplace(path, std::move(object));
+    if (!Holds(connection)) {
+        m_clients.removeWatchedService(connection);
+        m_clientOf.erase(connection);
+    }
     if (m_objects.empty())
         m_idle.start(IdleMs);
 }
 
 void VarelonServer::ClientLeft(const QString& client)
 {
-    m_clients.removeWatchedService(client);
     std::vector<QString> paths;
     for (const auto& [path, object] : m_objects)
         if (object->Owner() == client)
             paths.push_back(path);
     for (const QString& path : paths)
         Drop(path);
+    m_clients.removeWatchedService(client);
+    m_clientOf.erase(client);
 }
 
 void VarelonServer::IdleCheck()

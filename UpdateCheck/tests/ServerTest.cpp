@@ -4,14 +4,17 @@
 #include "TestHttpServer.h"
 #include "TestSupport.h"
 #include "UpdateCheckClient.h"
+#include "VarelonServer.h"
 #include "runtime/ErrObject.h"
 
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QDBusObjectPath>
 #include <QDBusPendingCall>
+#include <QDBusPendingCallWatcher>
 #include <QDBusReply>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QProcess>
 #include <gtest/gtest.h>
 
@@ -186,24 +189,47 @@ TEST_F(Varelon, CallsWhileACheckIsPendingAreRefusedAsBusyAndTheCheckGoesOn)
     EXPECT_EQ(events.size(), 1u) << "the first check completes, and only it";
 }
 
-TEST_F(Varelon, AnotherClientCannotCallOrReleaseTheObject)
+TEST_F(Varelon, AnotherClientsObjectLooksExactlyLikeOneThatDoesNotExist)
 {
     auto check = NewCheck();
     QDBusConnection stranger = bus->Connect(QStringLiteral("stranger"));
     ASSERT_TRUE(stranger.isConnected());
-    for (const char* member : { "Major", "StartCheck", "IsActive" }) {
-        QDBusMessage m = QDBusMessage::createMethodCall(
-            check->Server(), check->ObjectPath(), ::Varelon::ObjectInterface, QString::fromLatin1(member));
-        if (member == std::string("StartCheck"))
-            m << Unresolvable;
+    const QString server = check->Server();
+    const QString none = ::Varelon::ObjectPathPrefix + QStringLiteral("999999");
+    struct Ask {
+        const char* what;
+        QString iface, member;
+        bool factory; // sent to the factory, with the path as its argument
+        QVariantList args;
+    };
+    const QString introspectable = QStringLiteral("org.freedesktop.DBus.Introspectable");
+    const Ask asks[] = {
+        { "a getter", ::Varelon::ObjectInterface, QStringLiteral("Major"), false, {} },
+        { "a check", ::Varelon::ObjectInterface, QStringLiteral("StartCheck"), false, { Unresolvable } },
+        { "a method without its interface", QString(), QStringLiteral("IsActive"), false, {} },
+        { "an unknown method", ::Varelon::ObjectInterface, QStringLiteral("Format"), false, {} },
+        { "another interface", QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("GetAll"), false,
+            { ::Varelon::ObjectInterface } },
+        { "introspection", introspectable, QStringLiteral("Introspect"), false, {} },
+        { "release", ::Varelon::FactoryInterface, QStringLiteral("Release"), true, {} },
+    };
+    // The reply with the asked path taken out of its text.
+    const auto answer = [&](const Ask& a, const QString& path) {
+        QDBusMessage m
+            = QDBusMessage::createMethodCall(server, a.factory ? ::Varelon::FactoryPath : path, a.iface, a.member);
+        m.setArguments(a.factory ? QVariantList { QVariant::fromValue(QDBusObjectPath(path)) } : a.args);
         const QDBusMessage reply = stranger.call(m);
-        EXPECT_EQ(reply.type(), QDBusMessage::ErrorMessage) << member;
-        EXPECT_EQ(reply.errorName(), QStringLiteral("org.freedesktop.DBus.Error.AccessDenied")) << member;
+        QStringList parts { QString::number(reply.type()), reply.errorName(), reply.errorMessage() };
+        for (const QVariant& v : reply.arguments())
+            parts << v.toString();
+        return parts.join(QLatin1Char('|')).replace(path, QStringLiteral("PATH"));
+    };
+    for (const Ask& a : asks) {
+        const QString foreign = answer(a, check->ObjectPath());
+        EXPECT_EQ(foreign, answer(a, none)) << a.what;
+        EXPECT_TRUE(foreign.contains(QStringLiteral("org.freedesktop.DBus.Error.UnknownObject"))) << a.what;
+        EXPECT_FALSE(foreign.contains(::Varelon::ObjectInterface)) << a.what;
     }
-    QDBusMessage release = QDBusMessage::createMethodCall(
-        check->Server(), ::Varelon::FactoryPath, ::Varelon::FactoryInterface, QStringLiteral("Release"));
-    release << QVariant::fromValue(QDBusObjectPath(check->ObjectPath()));
-    EXPECT_EQ(stranger.call(release).errorName(), QStringLiteral("org.freedesktop.DBus.Error.AccessDenied"));
     EXPECT_FALSE(check->IsActive()) << "the object is untouched and still its owner's";
     EXPECT_EQ(check->Major(), 0);
 }
@@ -216,25 +242,36 @@ TEST_F(Varelon, MalformedCallsGetErrorsAndTheServerGoesOn)
         const char* what;
         QString path, iface, member;
         QVariantList args;
+        const char* error;
     };
+    const QString factory = ::Varelon::FactoryPath, object = ::Varelon::ObjectInterface;
+    const QString other = QStringLiteral("org.orvane.Other");
     const Bad bad[] = {
-        { "arguments to a getter", path, ::Varelon::ObjectInterface, QStringLiteral("Major"), { 1 } },
-        { "a number for the URL", path, ::Varelon::ObjectInterface, QStringLiteral("StartCheck"), { 5 } },
-        { "too few numbers", path, ::Varelon::ObjectInterface, QStringLiteral("IsUpgradeAvailable"), { 1, 2 } },
-        { "an unknown member", path, ::Varelon::ObjectInterface, QStringLiteral("Format"), {} },
-        { "an unknown interface", path, QStringLiteral("org.orvane.Other"), QStringLiteral("Major"), {} },
-        { "an object that does not exist", ::Varelon::ObjectPathPrefix + QStringLiteral("999999"),
-            ::Varelon::ObjectInterface, QStringLiteral("Major"), {} },
-        { "arguments to the factory", ::Varelon::FactoryPath, ::Varelon::FactoryInterface,
-            QStringLiteral("CreateUpdateCheck"), { QStringLiteral("x") } },
-        { "a text to release", ::Varelon::FactoryPath, ::Varelon::FactoryInterface, QStringLiteral("Release"),
-            { path } },
-        { "an unknown object to release", ::Varelon::FactoryPath, ::Varelon::FactoryInterface,
-            QStringLiteral("Release"), { QVariant::fromValue(QDBusObjectPath(QStringLiteral("/x"))) } },
+        { "arguments to a getter", path, object, QStringLiteral("Major"), { 1 }, "UnknownMethod" },
+        { "a number for the URL", path, object, QStringLiteral("StartCheck"), { 5 }, "UnknownMethod" },
+        { "too few numbers", path, object, QStringLiteral("IsUpgradeAvailable"), { 1, 2 }, "UnknownMethod" },
+        { "an unknown member", path, object, QStringLiteral("Format"), {}, "UnknownMethod" },
+        { "an unknown interface", path, other, QStringLiteral("Major"), {}, "UnknownInterface" },
+        { "an object that does not exist", ::Varelon::ObjectPathPrefix + QStringLiteral("999999"), object,
+            QStringLiteral("Major"), {}, "UnknownObject" },
+        { "arguments to the factory", factory, ::Varelon::FactoryInterface, QStringLiteral("CreateUpdateCheck"),
+            { QStringLiteral("x") }, "UnknownMethod" },
+        { "an unknown factory method", factory, ::Varelon::FactoryInterface, QStringLiteral("Format"), {},
+            "UnknownMethod" },
+        { "the factory on another interface", factory, other, QStringLiteral("CreateUpdateCheck"), {},
+            "UnknownInterface" },
+        { "the factory on the object's interface", factory, object, QStringLiteral("Major"), {}, "UnknownInterface" },
+        { "an unknown introspection method", factory, QStringLiteral("org.freedesktop.DBus.Introspectable"),
+            QStringLiteral("Format"), {}, "UnknownMethod" },
+        { "a text to release", factory, ::Varelon::FactoryInterface, QStringLiteral("Release"), { path },
+            "UnknownMethod" },
+        { "an unknown object to release", factory, ::Varelon::FactoryInterface, QStringLiteral("Release"),
+            { QVariant::fromValue(QDBusObjectPath(QStringLiteral("/x"))) }, "UnknownObject" },
     };
     for (const Bad& b : bad) {
         const QDBusMessage reply = Call(server, b.path, b.member, b.args, b.iface);
         EXPECT_EQ(reply.type(), QDBusMessage::ErrorMessage) << b.what;
+        EXPECT_EQ(reply.errorName(), QStringLiteral("org.freedesktop.DBus.Error.") + QLatin1String(b.error)) << b.what;
     }
     EXPECT_EQ(check->Major(), 0) << "the server is still there, and the object too";
     EXPECT_EQ(check->Server(), server);
@@ -249,6 +286,104 @@ TEST_F(Varelon, MalformedCallsGetErrorsAndTheServerGoesOn)
             reply.arguments().value(0).toString().contains(QStringLiteral("<interface name=\"%1\"").arg(wanted)))
             << at.toStdString();
     }
+}
+
+// The reply of a call sent without blocking, with the event loop running meanwhile.
+QDBusMessage Await(const QDBusPendingCall& call)
+{
+    QDBusPendingCallWatcher watcher(call);
+    if (!watcher.isFinished()) {
+        QEventLoop loop;
+        QObject::connect(&watcher, &QDBusPendingCallWatcher::finished, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+    return watcher.reply();
+}
+
+QDBusMessage FactoryCall(const QString& member, const QVariantList& args = {})
+{
+    QDBusMessage m = QDBusMessage::createMethodCall(
+        ::Varelon::ServiceName, ::Varelon::FactoryPath, ::Varelon::FactoryInterface, member);
+    m.setArguments(args);
+    return m;
+}
+
+QString Made(const QDBusMessage& reply)
+{
+    return reply.type() == QDBusMessage::ReplyMessage ? reply.arguments().value(0).value<QDBusObjectPath>().path()
+                                                      : QString();
+}
+
+TEST_F(Varelon, ReleasedObjectsAreAllReapedHoweverSoonTheirThreadsEnd)
+{
+    // The server in this process, where its released objects can be counted.
+    QDBusConnection serverBus = bus->Connect(QStringLiteral("server"));
+    {
+        VarelonServer server(serverBus);
+        QString why;
+        ASSERT_TRUE(server.Start(why)) << why.toStdString();
+        const QString held = Made(Await(client->asyncCall(FactoryCall(QStringLiteral("CreateUpdateCheck")))));
+        ASSERT_FALSE(held.isEmpty()) << "keeps the server from ending";
+        for (int i = 0; i < 300; ++i) {
+            const QString path = Made(Await(client->asyncCall(FactoryCall(QStringLiteral("CreateUpdateCheck")))));
+            ASSERT_FALSE(path.isEmpty());
+            const QDBusMessage released = Await(client->asyncCall(
+                FactoryCall(QStringLiteral("Release"), { QVariant::fromValue(QDBusObjectPath(path)) })));
+            ASSERT_EQ(released.type(), QDBusMessage::ReplyMessage) << released.errorMessage().toStdString();
+        }
+        EXPECT_TRUE(WaitFor([&] { return server.Finishing() == 0; }, 10000))
+            << server.Finishing() << " released objects are kept for ever";
+    }
+    QDBusConnection::disconnectFromBus(QStringLiteral("server"));
+}
+
+TEST_F(Varelon, OneProcessGetsItsShareOfObjectsHoweverManyConnectionsItOpens)
+{
+    auto held = NewCheck(); // this process's first object
+    std::vector<QDBusConnection> buses;
+    for (int i = 0; i < 8; ++i)
+        buses.push_back(bus->Connect(QStringLiteral("greedy%1").arg(i)));
+    std::size_t made = 0;
+    QString refusal;
+    for (QDBusConnection& b : buses) {
+        for (int n = 0; n < 40; ++n) {
+            const QDBusMessage reply = b.call(FactoryCall(QStringLiteral("CreateUpdateCheck")));
+            if (reply.type() != QDBusMessage::ReplyMessage) {
+                refusal = reply.errorName() + QLatin1Char(' ') + reply.errorMessage();
+                break;
+            }
+            ++made;
+        }
+    }
+    EXPECT_EQ(made + 1, ::VarelonServer::MaxObjectsPerClient) << "over eight connections";
+    EXPECT_EQ(refusal, QStringLiteral("org.freedesktop.DBus.Error.LimitsExceeded Too many objects"));
+    EXPECT_EQ(held->Major(), 0);
+
+    QProcess other;
+    other.start(QStringLiteral(KILLED_CLIENT), { bus->Address(), Unresolvable });
+    EXPECT_TRUE(other.waitForReadyRead(20000)) << "another process is refused";
+    other.kill(); // by its PID
+    other.waitForFinished(5000);
+    buses.clear();
+    for (int i = 0; i < 8; ++i)
+        QDBusConnection::disconnectFromBus(QStringLiteral("greedy%1").arg(i));
+}
+
+TEST_F(Varelon, StartCheckRefusesAnAddressLongerThanAnyVersionCheckNeeds)
+{
+    auto check = NewCheck();
+    std::vector<Event> events;
+    check->UpdateCheckComplete = [&](std::int32_t n, const QString& d) { events.push_back({ n, d }); };
+    const QString host = QStringLiteral("http://%1.invalid/").arg(QString(64, QLatin1Char('a')));
+    const QString longest = host + QString(::VarelonServer::MaxUrlLength - host.size(), QLatin1Char('x'));
+    EXPECT_NO_THROW(check->StartCheck(longest));
+    ASSERT_TRUE(WaitFor([&] { return !events.empty(); }, 20000));
+    EXPECT_EQ(events[0].number, 6) << "curl could not resolve the host";
+    const QDBusMessage refused
+        = Call(check->Server(), check->ObjectPath(), QStringLiteral("StartCheck"), { longest + QLatin1Char('x') });
+    EXPECT_EQ(refused.errorName(), QStringLiteral("org.freedesktop.DBus.Error.LimitsExceeded"));
+    EXPECT_EQ(refused.errorMessage(), QStringLiteral("The address is too long"));
+    EXPECT_FALSE(check->IsActive());
 }
 
 TEST_F(Varelon, AClientKilledDuringACheckLeavesNoObjectAndTheServerEnds)
@@ -350,6 +485,42 @@ TEST_F(VarelonOverHttp, ReleasedBeforeItsTickTheCheckMakesNoRequestAndNoEvent)
     EXPECT_TRUE(web.Requests().empty());
     EXPECT_EQ(events.count, 0);
     EXPECT_EQ(keep->Major(), 0);
+}
+
+TEST_F(VarelonOverHttp, CallsWaitingForABusyObjectAreBoundedAndTheRestRefusedAtOnce)
+{
+    web.NeverAnswer("/silent");
+    std::vector<std::unique_ptr<::Varelon::UpdateCheckClient>> checks;
+    for (int i = 0; i < 3; ++i)
+        checks.push_back(NewCheck());
+    // Two objects blocked in a download that never ends; the third idle.
+    for (int i = 0; i < 2; ++i)
+        checks[i]->StartCheck(web.Url(QStringLiteral("/silent")));
+    ASSERT_TRUE(WaitFor([&] { return web.RequestsFor("/silent").size() == 2; }, 10000));
+    const auto flood = [&](const ::Varelon::UpdateCheckClient& c, int n) {
+        std::vector<QDBusPendingCall> calls;
+        for (int i = 0; i < n; ++i)
+            calls.push_back(client->asyncCall(QDBusMessage::createMethodCall(
+                c.Server(), c.ObjectPath(), ::Varelon::ObjectInterface, QStringLiteral("IsActive"))));
+        return calls;
+    };
+    const auto refused = [](const std::vector<QDBusPendingCall>& calls) {
+        int n = 0;
+        for (const QDBusPendingCall& call : calls)
+            n += call.isFinished() && call.error().type() == QDBusError::LimitsExceeded;
+        return n;
+    };
+    const int perObject = ::VarelonServer::MaxCallsPerObject;
+    const std::vector<QDBusPendingCall> first = flood(*checks[0], perObject + 10);
+    EXPECT_TRUE(WaitFor([&] { return refused(first) == 10; }, 10000)) << refused(first) << " refused at once";
+    const std::vector<QDBusPendingCall> second = flood(*checks[1], perObject + 10);
+    const int room = ::VarelonServer::MaxCallsPerClient - perObject;
+    EXPECT_TRUE(WaitFor([&] { return refused(second) == perObject + 10 - std::min(room, perObject); }, 10000))
+        << refused(second) << " refused at once";
+    if (room <= perObject) {
+        const std::vector<QDBusPendingCall> third = flood(*checks[2], 1);
+        EXPECT_TRUE(WaitFor([&] { return refused(third) == 1; }, 10000)) << "over the client's share";
+    }
 }
 
 TEST_F(VarelonOverHttp, AHistoryReachesTheClientWholeOrTheFileIsRefused)
