@@ -20,7 +20,7 @@ QProcessEnvironment PrivateBus::WithoutProxy()
     return env;
 }
 
-PrivateBus::PrivateBus(QProcessEnvironment env, QString serviceDir)
+PrivateBus::PrivateBus(QProcessEnvironment env, QString serviceDir, int descriptorLimit)
 {
     if (serviceDir.isEmpty())
         serviceDir = QStringLiteral(VARELON_SERVICE_DIR);
@@ -50,8 +50,14 @@ PrivateBus::PrivateBus(QProcessEnvironment env, QString serviceDir)
                    .toUtf8());
     file.close();
     m_daemon.setProcessEnvironment(env);
-    m_daemon.start(QStringLiteral("dbus-daemon"),
-        { QStringLiteral("--config-file=") + config, QStringLiteral("--nofork"), QStringLiteral("--print-address=1") });
+    QStringList command { QStringLiteral("dbus-daemon"), QStringLiteral("--config-file=") + config,
+        QStringLiteral("--nofork"), QStringLiteral("--print-address=1") };
+    if (descriptorLimit > 0)
+        command = QStringList {
+            QStringLiteral("prlimit"), QStringLiteral("--nofile=%1:%1").arg(descriptorLimit), QStringLiteral("--")
+        } + command;
+    // prlimit execs the daemon: the PID stays the daemon's.
+    m_daemon.start(command.first(), command.mid(1));
     if (!m_daemon.waitForStarted(10000)) {
         m_error = QStringLiteral("dbus-daemon does not start: ") + m_daemon.errorString();
         return;

@@ -23,8 +23,9 @@ class PrivateBus {
 public:
     // env is what the bus, and so the servers it starts, run with; without proxy settings unless
     // given, so that the servers reach the tests' own loopback server directly.
-    // serviceDir empty: the build's, where varelon is registered.
-    explicit PrivateBus(QProcessEnvironment env = WithoutProxy(), QString serviceDir = {});
+    // serviceDir empty: the build's, where varelon is registered. descriptorLimit, when not 0: the
+    // limit on open files of the bus, and so of the servers it starts.
+    explicit PrivateBus(QProcessEnvironment env = WithoutProxy(), QString serviceDir = {}, int descriptorLimit = 0);
     static QProcessEnvironment WithoutProxy();
     ~PrivateBus();
     PrivateBus(const PrivateBus&) = delete;

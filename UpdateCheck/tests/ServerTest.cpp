@@ -369,6 +369,32 @@ TEST_F(Varelon, OneProcessGetsItsShareOfObjectsHoweverManyConnectionsItOpens)
         QDBusConnection::disconnectFromBus(QStringLiteral("greedy%1").arg(i));
 }
 
+TEST_F(Varelon, TheServerTakesNoMoreObjectsThanItsDescriptorsAllow)
+{
+    // Far fewer descriptors than objects the server holds at most: each object's thread needs one.
+    client.reset();
+    QDBusConnection::disconnectFromBus(QStringLiteral("client"));
+    bus = std::make_unique<PrivateBus>(PrivateBus::WithoutProxy(), QString(), 100);
+    ASSERT_TRUE(bus->Running()) << bus->Error().toStdString();
+    client = std::make_unique<QDBusConnection>(bus->Connect(QStringLiteral("client")));
+    std::vector<QDBusConnection> buses;
+    for (int i = 0; i < 8; ++i)
+        buses.push_back(bus->Connect(QStringLiteral("greedy%1").arg(i)));
+    for (QDBusConnection& b : buses) {
+        QString refusal;
+        for (int n = 0; n < 40 && refusal.isEmpty(); ++n) {
+            const QDBusMessage reply = b.call(FactoryCall(QStringLiteral("CreateUpdateCheck")));
+            if (reply.type() != QDBusMessage::ReplyMessage)
+                refusal = reply.errorName() + QLatin1Char(' ') + reply.errorMessage();
+        }
+        EXPECT_EQ(refusal, QStringLiteral("org.freedesktop.DBus.Error.LimitsExceeded Too many objects"));
+    }
+    EXPECT_TRUE(ServerRunning()) << "the server is still there";
+    buses.clear();
+    for (int i = 0; i < 8; ++i)
+        QDBusConnection::disconnectFromBus(QStringLiteral("greedy%1").arg(i));
+}
+
 TEST_F(Varelon, StartCheckRefusesAnAddressLongerThanAnyVersionCheckNeeds)
 {
     auto check = NewCheck();
