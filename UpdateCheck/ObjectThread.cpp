@@ -3,6 +3,7 @@
 #include "UpdateCheck.h"
 #include "inet/Inet.h"
 #include "runtime/ErrObject.h"
+#include "runtime/ThreadOrder.h"
 
 #include <QDBusError>
 
@@ -20,6 +21,7 @@ ObjectThread::~ObjectThread()
 {
     Release();
     wait();
+    rt::OrderedAfter(this);
 }
 
 void ObjectThread::run()
@@ -37,6 +39,7 @@ void ObjectThread::run()
     exec();
     m_object.reset(); // its timers belong to this thread
     inet::SetAbortCheck({});
+    rt::OrderedBefore(this); // before wait() returns, by a lock of Qt's
 }
 
 bool ObjectThread::Takes(const QString& member, const QString& signature)
