@@ -1,10 +1,11 @@
-// ThreadSanitizer runs a one-time initializer of pthread_once inside its interceptor, where nothing
-// is checked when the caller is an uninstrumented library; libstdc++ is one, and std::call_once and
-// std::async (whose task runs inside the call_once that sets its result) go through it, so what an
-// async task did would never be checked. This pthread_once, which every library of the process
-// binds to, orders the initializer and its waiters through std::mutex, which ThreadSanitizer sees,
-// and runs the initializer outside any interceptor. Linked into the programs of a ThreadSanitizer
-// build only (GLYPHARY_TSAN).
+// ThreadSanitizer runs the initializer of a pthread_once inside its interceptor, where nothing is
+// checked when the caller is an uninstrumented library (ignore_noninstrumented_modules, as the
+// thread-sanitizer run asks). libstdc++ is one: std::call_once goes through it, and so does
+// std::async, whose task runs inside the call_once that sets its result, so nothing an async task
+// did would be checked. This pthread_once, which every library of the process binds to, orders the
+// initializer and its waiters through std::mutex, which ThreadSanitizer sees, and runs the
+// initializer outside any interceptor. Linked into the programs of a ThreadSanitizer build only
+// (GLYPHARY_TSAN).
 #include <atomic>
 #include <condition_variable>
 #include <mutex>

@@ -1,9 +1,9 @@
 // Debian's Qt is not built with ThreadSanitizer, which sees an order between threads only through
 // the functions it intercepts; Qt's event queue is guarded by Qt's own futex-based mutex, so a call
 // that one thread queues for an object of another looks unordered with its running there. Every
-// queued call made through QMetaObject::invokeMethod is wrapped here: queuing it releases the
-// wrapper, and running or dropping it acquires it first, the order Qt's lock gives. Linked into the
-// programs of a ThreadSanitizer build only (GLYPHARY_TSAN).
+// call that our code queues through QMetaObject::invokeMethod is wrapped here (Qt's own calls bind
+// within Qt): queuing it releases the wrapper, and running or dropping it acquires it first, the
+// order Qt's lock gives. Linked into the programs of a ThreadSanitizer build only (GLYPHARY_TSAN).
 #include <QObject>
 
 #include <dlfcn.h>
