@@ -5,11 +5,16 @@
 #include "runtime/Settings.h"
 
 #include <QDir>
+#include <QFile>
 #include <QPoint>
 #include <QRect>
 #include <QRegularExpression>
 #include <QSize>
+#include <QTemporaryDir>
 #include <csignal>
+#include <functional>
+#include <ostream>
+#include <sys/stat.h>
 
 namespace {
 
@@ -125,6 +130,77 @@ TEST_F(GlyphxProcess, AStartUpFailureShowsItsBoxAndThenEnds)
                   QStringLiteral("Glyphx"), QStringLiteral("Menu"), QStringLiteral("Bold"), QStringLiteral("absent")),
         QStringLiteral("absent"));
 }
+
+struct HostileLibrary {
+    const char* name;
+    const char* reason;
+    // Makes the path that the registration names.
+    std::function<QString(const QString& folder)> make;
+};
+
+void PrintTo(const HostileLibrary& library, std::ostream* os)
+{
+    *os << library.name;
+}
+
+class OskadelRegisteredAs : public GlyphxProcess, public ::testing::WithParamInterface<HostileLibrary> { };
+
+// A registration of Oskadel in the user's data folder that names what is no library file: the
+// program says at once that it cannot start, as for a missing library, instead of waiting for a
+// FIFO's writer or reading a device without end before any window is shown.
+TEST_P(OskadelRegisteredAs, TheStartFailsAtOnceWithItsBoxAndTheReason)
+{
+    const QTemporaryDir data(testing_support::TestRoot() + QStringLiteral("/data-XXXXXX"));
+    ASSERT_TRUE(data.isValid());
+    const QString dataHome = data.path();
+    const QString classes = dataHome + QStringLiteral("/glyphary/classes");
+    ASSERT_TRUE(QDir().mkpath(classes));
+    const QString library = GetParam().make(dataHome);
+    ASSERT_FALSE(library.isEmpty());
+    // The build's own registration, with the library swapped: the user's file wins over it.
+    QFile built(QStringLiteral(OSKADEL_REGISTRATION));
+    ASSERT_TRUE(built.open(QIODevice::ReadOnly)) << built.fileName().toStdString();
+    QString text = QString::fromUtf8(built.readAll());
+    text.replace(QRegularExpression(QStringLiteral("^Library=.*$"), QRegularExpression::MultilineOption),
+        QStringLiteral("Library=") + library);
+    QFile hostile(classes + QStringLiteral("/liboskadel.classes"));
+    ASSERT_TRUE(hostile.open(QIODevice::WriteOnly));
+    hostile.write(text.toUtf8());
+    hostile.close();
+    env.insert(QStringLiteral("XDG_DATA_HOME"), dataHome);
+
+    ASSERT_NO_FATAL_FAILURE(StartGlyphx());
+    const QString box = WaitForTitledWindow();
+    ASSERT_FALSE(box.isEmpty()) << "no failure box; the start hangs";
+    EXPECT_EQ(VisibleWindows(), 1) << "the box alone; the main window is never shown";
+    Xdotool({ QStringLiteral("windowfocus"), QStringLiteral("--sync"), box });
+    Xdotool({ QStringLiteral("key"), QStringLiteral("Return") });
+    ASSERT_TRUE(glyphx.waitForFinished(30000)) << "the program did not end after its failure box";
+    EXPECT_EQ(glyphx.exitStatus(), QProcess::NormalExit);
+    const QString err = QString::fromLocal8Bit(glyphx.readAllStandardError());
+    EXPECT_TRUE(err.contains(QStringLiteral("glyphx: start-up failed: "))) << err.toStdString();
+    EXPECT_TRUE(err.contains(QStringLiteral("The specified module could not be found: ") + library
+        + QStringLiteral(": ") + QString::fromUtf8(GetParam().reason)))
+        << err.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, OskadelRegisteredAs,
+    ::testing::Values(HostileLibrary { "Fifo", "is a FIFO, not a regular file",
+                          [](const QString& folder) {
+                              const QString fifo = folder + QStringLiteral("/liboskadel.so");
+                              return ::mkfifo(QFile::encodeName(fifo).constData(), 0600) == 0 ? fifo : QString();
+                          } },
+        HostileLibrary { "LinkToFifo", "is a FIFO, not a regular file",
+            [](const QString& folder) {
+                const QString fifo = folder + QStringLiteral("/fifo");
+                const QString link = folder + QStringLiteral("/liboskadel.so");
+                return ::mkfifo(QFile::encodeName(fifo).constData(), 0600) == 0 && QFile::link(fifo, link) ? link
+                                                                                                           : QString();
+            } },
+        HostileLibrary { "Terminal", "is a character device, not a regular file",
+            [](const QString&) { return QStringLiteral("/dev/tty"); } },
+        HostileLibrary { "Folder", "is a directory", [](const QString& folder) { return folder; } }),
+    [](const ::testing::TestParamInfo<HostileLibrary>& info) { return std::string(info.param.name); });
 
 // The same, with a real window manager (openbox) framing the window and resizing it for the user.
 class GlyphxUnderOpenbox : public GlyphxProcess {

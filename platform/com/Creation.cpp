@@ -1,6 +1,7 @@
 #include "Creation.h"
 
 #include "Registry.h"
+#include "RegularFile.h"
 
 #include <dlfcn.h>
 
@@ -38,6 +39,11 @@ HRESULT Load(const QString& path, LoadedLibrary& out)
         out = it->second;
         return S_OK;
     }
+    // dlopen would wait for ever on a FIFO, or read a terminal or /dev/zero without end. The name
+    // could still be swapped between this look and dlopen's own open, but only by someone who may
+    // write there and so could as well put a library of their own, which dlopen would run.
+    if (const QString why = WhyNotARegularFile(path); !why.isEmpty())
+        return ReportError(ERROR_MOD_NOT_FOUND_HR, path + QStringLiteral(": ") + why);
     dlerror();
     void* handle = dlopen(path.toUtf8().constData(), RTLD_NOW | RTLD_LOCAL);
     if (!handle) {

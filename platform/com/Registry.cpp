@@ -1,5 +1,6 @@
 #include "Registry.h"
 
+#include "RegularFile.h"
 #include "runtime/App.h"
 
 #include <QDir>
@@ -55,10 +56,12 @@ struct Section {
 std::vector<Section> Read(const QString& path)
 {
     std::vector<Section> sections;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text) || file.size() > 1024 * 1024)
+    // Anyone's registration may be a FIFO, a device or a link to one: only a regular file is read.
+    constexpr qint64 Limit = 1024 * 1024;
+    const std::optional<QByteArray> text = ReadRegularFile(path, Limit);
+    if (!text)
         return sections;
-    QTextStream in(&file);
+    QTextStream in(*text);
     Section* current = nullptr;
     while (!in.atEnd()) {
         const QString line = in.readLine().trimmed();

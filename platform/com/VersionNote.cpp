@@ -1,7 +1,8 @@
 #include "VersionNote.h"
 
-#include <QFile>
+#include "RegularFile.h"
 
+#include <QList>
 #include <cstring>
 #include <elf.h>
 
@@ -54,10 +55,11 @@ bool ReadNotes(const QByteArray& data, quint64 begin, quint64 size, std::vector<
 std::vector<std::pair<QString, QString>> ReadVersionNote(const QString& path)
 {
     std::vector<std::pair<QString, QString>> entries;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || file.size() > 512 * 1024 * 1024)
+    constexpr qint64 Limit = 512 * 1024 * 1024;
+    const std::optional<QByteArray> read = ReadRegularFile(path, Limit);
+    if (!read)
         return entries;
-    const QByteArray data = file.readAll();
+    const QByteArray& data = *read;
     Elf64_Ehdr header;
     if (!At(data, 0, header) || std::memcmp(header.e_ident, ELFMAG, SELFMAG) != 0
         || header.e_ident[EI_CLASS] != ELFCLASS64 || header.e_shentsize != sizeof(Elf64_Shdr))

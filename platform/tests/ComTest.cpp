@@ -1,6 +1,7 @@
 // The object layer against a real server library (com/TestServer.cpp), loaded by class identifier
 // through the class registry in the test's own XDG_DATA_HOME.
 #include "CounterLib.h"
+#include "FifoRescue.h"
 #include "com/Creation.h"
 #include "com/Events.h"
 #include "com/Registry.h"
@@ -11,6 +12,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cstddef>
 #include <cstring>
 #include <dlfcn.h>
@@ -23,6 +25,10 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 #include <utility>
 #include <vector>
 
@@ -101,6 +107,63 @@ rt::ErrRecord ErrorOf(const std::function<void()>& f)
     ADD_FAILURE() << "no RuntimeError was raised";
     return {};
 }
+
+// Paths that name no regular file, as a hostile registration or command line may give them.
+struct HostilePaths {
+    QTemporaryDir dir;
+    QString fifo = dir.filePath(QStringLiteral("libfifo.so"));
+    QString linkToFifo = dir.filePath(QStringLiteral("liblink.so"));
+    QString loop = dir.filePath(QStringLiteral("libloop.so"));
+    QString socket = dir.filePath(QStringLiteral("libsocket.so"));
+    QString folder = dir.filePath(QStringLiteral("libfolder.so"));
+    QString unreadable = dir.filePath(QStringLiteral("libunreadable.so"));
+    QString device = QStringLiteral("/dev/zero");
+    int socketFd = -1;
+
+    HostilePaths()
+    {
+        EXPECT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+        EXPECT_TRUE(QFile::link(fifo, linkToFifo));
+        EXPECT_TRUE(QFile::link(loop + QStringLiteral(".other"), loop));
+        EXPECT_TRUE(QFile::link(loop, loop + QStringLiteral(".other")));
+        EXPECT_TRUE(QDir().mkpath(folder));
+        WriteFile(unreadable, QByteArray(200, 'x'));
+        EXPECT_TRUE(QFile::setPermissions(unreadable, {}));
+        socketFd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_un address {};
+        address.sun_family = AF_UNIX;
+        const QByteArray name = QFile::encodeName(socket);
+        EXPECT_LT(static_cast<std::size_t>(name.size()), sizeof address.sun_path);
+        std::memcpy(
+            address.sun_path, name.constData(), std::min(sizeof address.sun_path - 1, std::size_t(name.size())));
+        EXPECT_EQ(::bind(socketFd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    }
+    ~HostilePaths() { ::close(socketFd); }
+    HostilePaths(const HostilePaths&) = delete;
+    HostilePaths& operator=(const HostilePaths&) = delete;
+
+    struct Case {
+        const char* name;
+        QString path;
+        QString reason;
+    };
+    // Each path with the reason it is refused. A superuser may read any file, so the unreadable one
+    // is a case only for others.
+    std::vector<Case> Cases() const
+    {
+        std::vector<Case> cases { { "a FIFO", fifo, QStringLiteral("is a FIFO, not a regular file") },
+            { "a link to a FIFO", linkToFifo, QStringLiteral("is a FIFO, not a regular file") },
+            { "a link loop", loop, QStringLiteral("too many levels of symbolic links") },
+            { "a socket", socket, QStringLiteral("is a socket, not a regular file") },
+            { "a folder", folder, QStringLiteral("is a directory") },
+            { "a character device", device, QStringLiteral("is a character device, not a regular file") },
+            { "under a file", unreadable + QStringLiteral("/lib.so"),
+                QStringLiteral("a part of the path is not a directory") } };
+        if (::geteuid() != 0)
+            cases.push_back({ "an unreadable file", unreadable, QStringLiteral("permission denied") });
+        return cases;
+    }
+};
 
 // The object's reference count, as AddRef and Release report it.
 ULONG Refs(IUnknown* p)
@@ -453,6 +516,52 @@ TEST_F(ComServer, ARegistrationThatCannotServeTheClassFailsWithItsReason)
         QFile::remove(file);
     }
     QFile::remove(notALibrary);
+}
+
+// dlopen would wait for a writer on a FIFO for ever, or read /dev/zero without end: such a library
+// is refused before it is opened, with the reason. A regression fails here instead of hanging.
+TEST_F(ComServer, ALibraryThatIsNoRegularFileIsRefusedAtOnceWithItsReason)
+{
+    ASSERT_EQ(CallExport(ServerPath, "DllUnregisterServer"), S_OK);
+    const HostilePaths hostile;
+    const QString file = UserClasses() + QStringLiteral("/case.classes");
+    const QString counterSection = QStringLiteral("[Class ") + ToString(CLSID_Counter) + QStringLiteral("]\n");
+    std::vector<HostilePaths::Case> cases = hostile.Cases();
+    cases.push_back({ "a FIFO named relative to the file's folder", QDir(UserClasses()).relativeFilePath(hostile.fifo),
+        QStringLiteral("is a FIFO, not a regular file") });
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteFile(file, (counterSection + QStringLiteral("Library=") + c.path).toUtf8());
+        rt::ErrRecord e;
+        EXPECT_FALSE(testing_support::BlocksOnFifo(QFile::encodeName(hostile.fifo), [&] {
+            e = ErrorOf([] { CreateObject<ICounter>(CLSID_Counter); });
+        })) << "the creation waited on the FIFO";
+        EXPECT_EQ(e.Number, NumberFromHResult(ERROR_MOD_NOT_FOUND_HR));
+        EXPECT_THAT(e.Description.toStdString(), StartsWith(StandardText(ERROR_MOD_NOT_FOUND_HR).toStdString()));
+        EXPECT_THAT(e.Description.toStdString(), HasSubstr((QStringLiteral(": ") + c.reason).toStdString()));
+    }
+    QFile::remove(file);
+}
+
+// A registration file itself may be a FIFO, a device or a link to one: it is passed over, and the
+// next file that names the class is used.
+TEST_F(ComServer, ARegistrationFileThatIsNoRegularFileIsPassedOver)
+{
+    const HostilePaths hostile;
+    // Sorted before the server's own file, so each is met first.
+    const QString first = UserClasses() + QStringLiteral("/a.classes");
+    for (const auto& c : hostile.Cases()) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(first);
+        ASSERT_TRUE(QFile::link(c.path, first));
+        std::optional<ClassRegistration> found;
+        EXPECT_FALSE(testing_support::BlocksOnFifo(QFile::encodeName(hostile.fifo), [&] {
+            found = FindClass(CLSID_Counter);
+        })) << "the lookup waited on the FIFO";
+        ASSERT_TRUE(found);
+        EXPECT_EQ(found->library, QFileInfo(ServerPath).absoluteFilePath());
+    }
+    QFile::remove(first);
 }
 
 TEST_F(ComServer, TheUsersRegistrationWinsOverTheSystemsOne)
