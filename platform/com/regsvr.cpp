@@ -4,6 +4,7 @@
 //   regsvr -u LIBRARY     calls its DllUnregisterServer
 //   regsvr --info LIBRARY prints its version entries, without loading it
 #include "ClassFactory.h"
+#include "RegularFile.h"
 #include "VersionNote.h"
 
 #include <QFileInfo>
@@ -11,12 +12,20 @@
 #include <cstdio>
 #include <cstring>
 #include <dlfcn.h>
+#include <string>
 
 namespace {
 
-int Usage()
+const char* const UsageText = "usage: regsvr [-u | --info] LIBRARY\n"
+                              "  regsvr LIBRARY         registers the library for this user\n"
+                              "  regsvr -u LIBRARY      removes its registration\n"
+                              "  regsvr --info LIBRARY  prints its version entries\n";
+
+int Usage(const char* problem = nullptr)
 {
-    std::fprintf(stderr, "usage: regsvr [-u | --info] LIBRARY\n");
+    if (problem)
+        std::fprintf(stderr, "regsvr: %s\n", problem);
+    std::fputs(UsageText, stderr);
     return 2;
 }
 
@@ -26,20 +35,37 @@ int Fail(const QString& library, const QString& what)
     return 1;
 }
 
+bool IsOption(const char* arg)
+{
+    return arg[0] == '-' && arg[1] != '\0';
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
-    if (argc < 2 || argc > 3)
-        return Usage();
-    const bool unregister = argc == 3 && std::strcmp(argv[1], "-u") == 0;
-    const bool info = argc == 3 && std::strcmp(argv[1], "--info") == 0;
+    if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
+        std::fputs(UsageText, stdout);
+        return 0;
+    }
+    if (argc < 2)
+        return Usage("no LIBRARY given");
+    if (argc > 3)
+        return Usage("too many arguments");
+    const bool unregister = std::strcmp(argv[1], "-u") == 0;
+    const bool info = std::strcmp(argv[1], "--info") == 0;
+    // A library whose name begins with "-" is given as ./-name.
+    if (argc == 2 && (unregister || info))
+        return Usage((std::string(argv[1]) + " needs a LIBRARY").c_str());
+    if (argc == 2 && IsOption(argv[1]))
+        return Usage((std::string("unknown option ") + argv[1]).c_str());
     if (argc == 3 && !unregister && !info)
-        return Usage();
+        return Usage(IsOption(argv[1]) ? (std::string("unknown option ") + argv[1]).c_str() : "too many arguments");
     const QFileInfo file(QString::fromLocal8Bit(argv[argc - 1]));
     const QString library = file.absoluteFilePath();
-    if (!file.isFile())
-        return Fail(library, QStringLiteral("no such file"));
+    // A FIFO would hang dlopen, a device feed it without end: only a regular file is looked into.
+    if (const QString why = com::WhyNotARegularFile(library); !why.isEmpty())
+        return Fail(library, why);
 
     if (info) {
         const auto entries = com::ReadVersionNote(library);

@@ -1119,11 +1119,19 @@ TEST(Regsvr, FailsWithAClearMessage)
         QString says;
     } cases[] = {
         { "no arguments", {}, {}, 2, QStringLiteral("usage: regsvr") },
-        { "an unknown option", { QStringLiteral("-x"), ServerPath }, {}, 2, QStringLiteral("usage: regsvr") },
+        { "an unknown option", { QStringLiteral("-x"), ServerPath }, {}, 2,
+            QStringLiteral("regsvr: unknown option -x\nusage: regsvr") },
+        { "an unknown option alone", { QStringLiteral("--frobnicate") }, {}, 2,
+            QStringLiteral("regsvr: unknown option --frobnicate\nusage: regsvr") },
+        { "-u without a library", { QStringLiteral("-u") }, {}, 2,
+            QStringLiteral("regsvr: -u needs a LIBRARY\nusage: regsvr") },
+        { "--info without a library", { QStringLiteral("--info") }, {}, 2,
+            QStringLiteral("regsvr: --info needs a LIBRARY\nusage: regsvr") },
         { "too many arguments", { QStringLiteral("-u"), ServerPath, ServerPath }, {}, 2,
             QStringLiteral("usage: regsvr") },
+        { "two libraries", { ServerPath, ServerPath }, {}, 2, QStringLiteral("usage: regsvr") },
         { "no such file", { missing }, {}, 1, missing + QStringLiteral(": no such file") },
-        { "a folder", { dir.path() }, {}, 1, dir.path() + QStringLiteral(": no such file") },
+        { "an empty name", { QString() }, {}, 1, QStringLiteral(": no such file") },
         { "a file that is no library", { text }, {}, 1, QStringLiteral("regsvr: ") + text + ':' },
         { "no DllRegisterServer", { NoExportsPath }, {}, 1,
             NoExportsPath + QStringLiteral(": has no DllRegisterServer") },
@@ -1142,6 +1150,31 @@ TEST(Regsvr, FailsWithAClearMessage)
         EXPECT_EQ(r.exitCode, c.exitCode);
         EXPECT_THAT(r.err.toStdString(), HasSubstr(c.says.toStdString()));
         EXPECT_TRUE(r.out.isEmpty()) << r.out.toStdString();
+    }
+
+    const RegsvrRun help = Regsvr({ QStringLiteral("--help") });
+    EXPECT_EQ(help.exitCode, 0);
+    EXPECT_THAT(help.out.toStdString(), StartsWith("usage: regsvr"));
+    EXPECT_TRUE(help.err.isEmpty());
+}
+
+// In each of its three ways, regsvr says why a path that is no regular file cannot be a library,
+// and neither waits on a FIFO nor reads a device.
+TEST(Regsvr, RefusesWhatIsNoRegularFileWithTheTrueReason)
+{
+    const HostilePaths hostile;
+    for (const auto& c : hostile.Cases()) {
+        for (const QStringList& way :
+            { QStringList {}, QStringList { QStringLiteral("-u") }, QStringList { QStringLiteral("--info") } }) {
+            SCOPED_TRACE(std::string(c.name) + " " + way.join(' ').toStdString());
+            RegsvrRun r;
+            EXPECT_FALSE(testing_support::BlocksOnFifo(QFile::encodeName(hostile.fifo), [&] {
+                r = Regsvr(way + QStringList { c.path });
+            })) << "regsvr waited on the FIFO";
+            EXPECT_EQ(r.exitCode, 1);
+            EXPECT_EQ(r.err, QStringLiteral("regsvr: ") + c.path + QStringLiteral(": ") + c.reason + '\n');
+            EXPECT_TRUE(r.out.isEmpty()) << r.out.toStdString();
+        }
     }
 }
 
