@@ -65,6 +65,12 @@ int main(int argc, char** argv)
     // The program ends when its last window is unloaded, hidden ones included.
     QApplication::setQuitOnLastWindowClosed(false);
     CloseOnEndSignals(&app);
+    // A display that goes away unloads the main window as a close would, so that its settings
+    // are saved, and ends the process before Qt's exit() tears it down under its windows.
+    const ui::EndOnDisplayLoss onDisplayLoss([] {
+        if (frmMain* f = modMain::MainForm(); f && f->IsLoaded())
+            f->Unload();
+    });
     modMain::Main();
     int rc = 0;
     if (rt::Forms::Count() > 0)

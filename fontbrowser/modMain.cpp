@@ -5,18 +5,22 @@
 #include "runtime/MsgBox.h"
 
 #include <cstdio>
-#include <memory>
+#include <utility>
 
 namespace modMain {
 
 namespace {
 const QString CrLf = QStringLiteral("\r\n");
-std::unique_ptr<frmMain> g_mainForm;
+// Owned here, but freed only by Main and ReleaseMainForm, never by a static destructor: an exit()
+// from inside the event loop (a library's, on a fatal error) would otherwise destroy the window
+// after the platform's window table it unregisters from, which is a function-local static.
+frmMain* g_mainForm = nullptr;
 } // namespace
 
 void Main()
 {
-    g_mainForm = std::make_unique<frmMain>();
+    ReleaseMainForm();
+    g_mainForm = new frmMain();
     try {
         g_mainForm->Load();
         g_mainForm->InitialiseFonts();
@@ -31,7 +35,7 @@ void Main()
             rt::vbCritical, ProductTitle);
         // The half-built window is discarded without running its unload, so that nothing it
         // read (or failed to read) is written back over the user's settings.
-        g_mainForm.reset();
+        ReleaseMainForm();
     }
 }
 
@@ -51,12 +55,12 @@ void ReportCurrentError(const QString& strSource, const QString& strMessage, std
 
 frmMain* MainForm()
 {
-    return g_mainForm.get();
+    return g_mainForm;
 }
 
 void ReleaseMainForm()
 {
-    g_mainForm.reset();
+    delete std::exchange(g_mainForm, nullptr);
 }
 
 } // namespace modMain

@@ -12,7 +12,7 @@ PACKAGES=(
   libcurl4-openssl-dev dbus-daemon qt6-base-dev-tools
   libgtest-dev libgmock-dev libbenchmark-dev python3-fonttools
   cups-daemon cups-client cups-filters cups-filters-core-drivers printer-driver-cups-pdf poppler-utils
-  xvfb xdotool imagemagick openbox x11-utils libx11-dev libxi-dev libxtst-dev
+  xvfb xdotool imagemagick openbox x11-utils libx11-dev libxcb1-dev libxi-dev libxtst-dev
   at-spi2-core libatspi2.0-dev
   librsvg2-bin desktop-file-utils appstream dpkg-dev
   fonts-dejavu-core

@@ -202,6 +202,65 @@ INSTANTIATE_TEST_SUITE_P(Table, OskadelRegisteredAs,
         HostileLibrary { "Folder", "is a directory", [](const QString& folder) { return folder; } }),
     [](const ::testing::TestParamInfo<HostileLibrary>& info) { return std::string(info.param.name); });
 
+struct LostDisplay {
+    const char* name;
+    int signal; // that ends the X server
+    bool inOptions; // lost while the modal Options window is open
+};
+
+void PrintTo(const LostDisplay& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class DisplayLoss : public GlyphxProcess, public ::testing::WithParamInterface<LostDisplay> { };
+
+// The X server going away (ended, or killed outright) ends the program at once with a plain
+// failure status: no signal, no memory error; the settings are saved as a close saves them, also
+// from inside a modal window's loop.
+TEST_P(DisplayLoss, EndsTheProgramCleanlyAndSavesTheSettings)
+{
+    Store("MainLeft", "1500");
+    Store("MainTop", "1200");
+    Store("MainWidth", "9000");
+    Store("MainHeight", "7500");
+    ASSERT_NO_FATAL_FAILURE(StartGlyphx());
+    const QString window = WaitForTitledWindow();
+    ASSERT_FALSE(window.isEmpty()) << "no main window";
+    if (GetParam().inOptions) {
+        Xdotool({ QStringLiteral("windowfocus"), QStringLiteral("--sync"), window });
+        Xdotool({ QStringLiteral("key"), QStringLiteral("alt+t") });
+        ASSERT_TRUE(WaitFor([&] { return VisibleWindows() == 2; }, 5000)) << "no Tools menu";
+        Xdotool({ QStringLiteral("key"), QStringLiteral("o") });
+        ASSERT_TRUE(WaitFor(
+            [&] {
+                return !Xdotool({ QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
+                                    QStringLiteral("^Program Options$") })
+                            .isEmpty();
+            },
+            10000))
+            << "no Options window";
+    }
+    ASSERT_EQ(::kill(static_cast<pid_t>(xvfb.processId()), GetParam().signal), 0);
+    ASSERT_TRUE(xvfb.waitForFinished(30000));
+    ASSERT_TRUE(glyphx.waitForFinished(30000)) << "the program outlived its display";
+    const QString err = QString::fromLocal8Bit(glyphx.readAllStandardError());
+    EXPECT_EQ(glyphx.exitStatus(), QProcess::NormalExit) << "ended by a signal: " << err.toStdString();
+    EXPECT_EQ(glyphx.exitCode(), 1);
+    EXPECT_TRUE(err.contains(QStringLiteral("glyphx: the display is gone; ending\n"))) << err.toStdString();
+    for (const char* fault : { "double free", "corruption", "AddressSanitizer", "runtime error" })
+        EXPECT_FALSE(err.contains(QString::fromLatin1(fault))) << err.toStdString();
+    EXPECT_EQ(StoredGeometry(), "1500,1200,9000,7500");
+    EXPECT_EQ(Stored("SplitPos"), QStringLiteral("2500")) << "the unload did not run";
+    EXPECT_EQ(rt::GetSetting(QStringLiteral("Glyphx"), QStringLiteral("Menu"), QStringLiteral("Bold")),
+        QStringLiteral("False"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, DisplayLoss,
+    ::testing::Values(LostDisplay { "XServerEnded", SIGTERM, false }, LostDisplay { "XServerKilled", SIGKILL, false },
+        LostDisplay { "XServerKilledUnderOptions", SIGKILL, true }),
+    [](const ::testing::TestParamInfo<LostDisplay>& info) { return std::string(info.param.name); });
+
 // The same, with a real window manager (openbox) framing the window and resizing it for the user.
 class GlyphxUnderOpenbox : public GlyphxProcess {
 protected:

@@ -1,8 +1,13 @@
 #include "Process.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
+#include <QThread>
 #include <QtGlobal>
+#include <atomic>
+#include <cstdio>
 #include <unistd.h>
+#include <xcb/xcb.h>
 
 namespace ui {
 
@@ -29,6 +34,72 @@ void PrepareProcess()
     if (qEnvironmentVariable("QTWEBENGINE_DISABLE_SANDBOX") == QLatin1String("1") && !flags.contains("--no-zygote"))
         add("--no-zygote");
     qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags);
+}
+
+namespace {
+
+// Made once and never freed: another thread may be writing a message while the watch ends.
+struct DisplayLossWatch {
+    std::atomic<bool> active { false };
+    std::atomic<bool> ending { false };
+    std::atomic<QThread*> uiThread { nullptr };
+    xcb_connection_t* connection = nullptr; // touched on the user-interface thread only
+    std::atomic<QtMessageHandler> previous { nullptr };
+    std::function<void()> lastWords; // read and written on the user-interface thread only
+};
+
+DisplayLossWatch* Watch()
+{
+    static DisplayLossWatch* const watch = new DisplayLossWatch;
+    return watch;
+}
+
+void WatchMessages(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    DisplayLossWatch* watch = Watch();
+    if (const QtMessageHandler previous = watch->previous)
+        previous(type, context, message);
+    else
+        std::fprintf(stderr, "%s\n", qUtf8Printable(message));
+    // Other threads go no further: the connection may end with the application meanwhile.
+    if (QThread::currentThread() != watch->uiThread || !watch->active || !xcb_connection_has_error(watch->connection)
+        || watch->ending.exchange(true))
+        return;
+    std::fprintf(stderr, "%s: the display is gone; ending\n", qUtf8Printable(QCoreApplication::applicationName()));
+    try {
+        if (watch->lastWords)
+            watch->lastWords();
+    } catch (...) {
+        // The process ends all the same.
+    }
+    std::fflush(nullptr);
+    ::_exit(1);
+}
+
+} // namespace
+
+EndOnDisplayLoss::EndOnDisplayLoss(std::function<void()> lastWords)
+{
+    const auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    DisplayLossWatch* watch = Watch();
+    if (!x11 || !x11->connection() || watch->active)
+        return;
+    m_watching = true;
+    watch->uiThread = QThread::currentThread();
+    watch->connection = x11->connection();
+    watch->lastWords = std::move(lastWords);
+    watch->previous = qInstallMessageHandler(&WatchMessages);
+    watch->active = true;
+}
+
+EndOnDisplayLoss::~EndOnDisplayLoss()
+{
+    if (!m_watching)
+        return;
+    DisplayLossWatch* watch = Watch();
+    watch->active = false;
+    qInstallMessageHandler(watch->previous);
+    watch->lastWords = nullptr;
 }
 
 } // namespace ui
