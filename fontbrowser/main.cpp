@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QSocketNotifier>
+#include <QWidget>
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
@@ -36,10 +37,16 @@ void CloseOnEndSignals(QObject* parent)
     QObject::connect(notifier, &QSocketNotifier::activated, [] {
         char drain[64];
         while (::read(g_signalPipe[0], drain, sizeof drain) > 0) { }
-        if (frmMain* f = modMain::MainForm(); f && f->IsLoaded())
+        if (frmMain* f = modMain::MainForm(); f && f->IsLoaded()) {
             f->Window()->close();
-        else
-            QCoreApplication::quit(); // no main window yet (or any more): end any box that is open
+            return;
+        }
+        // No main window yet (or any more): end any box that is open. Before the application's own
+        // loop runs (the start-up failure box), quit() alone would not end the box's.
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->isVisible() && w->isModal())
+                w->close();
+        QCoreApplication::quit();
     });
     struct sigaction action { };
     action.sa_handler = OnEndSignal;

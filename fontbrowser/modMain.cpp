@@ -5,6 +5,7 @@
 #include "runtime/MsgBox.h"
 
 #include <cstdio>
+#include <memory>
 #include <utility>
 
 namespace modMain {
@@ -26,6 +27,11 @@ void Main()
         g_mainForm->InitialiseFonts();
         g_mainForm->Show(ui::vbModeless);
     } catch (...) {
+        // The half-built window is discarded without running its unload, so that nothing it
+        // read (or failed to read) is written back over the user's settings: it is no longer the
+        // main window while the box waits, for whatever runs meanwhile (an end signal, a lost
+        // display).
+        const std::unique_ptr<frmMain> halfBuilt(std::exchange(g_mainForm, nullptr));
         // The box says no more than the product's words; the cause goes to the error stream.
         const rt::ErrRecord e = rt::CurrentError();
         std::fprintf(
@@ -33,9 +39,6 @@ void Main()
         rt::MsgBox(QStringLiteral("Failed to start ") + ProductTitle + QStringLiteral(".") + CrLf
                 + QStringLiteral("If this problem keeps occuring, re-install or download the latest version."),
             rt::vbCritical, ProductTitle);
-        // The half-built window is discarded without running its unload, so that nothing it
-        // read (or failed to read) is written back over the user's settings.
-        ReleaseMainForm();
     }
 }
 

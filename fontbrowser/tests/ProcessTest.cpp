@@ -131,6 +131,19 @@ TEST_F(GlyphxProcess, AStartUpFailureShowsItsBoxAndThenEnds)
         QStringLiteral("absent"));
 }
 
+// A session that ends while the start-up failure box waits for its OK ends the program too.
+TEST_F(GlyphxProcess, AnEndSignalEndsTheStartUpFailureBox)
+{
+    Store("MainWidth", "abc");
+    ASSERT_NO_FATAL_FAILURE(StartGlyphx());
+    ASSERT_FALSE(WaitForTitledWindow().isEmpty()) << "no failure box";
+    ASSERT_EQ(::kill(static_cast<pid_t>(glyphx.processId()), SIGTERM), 0);
+    ASSERT_TRUE(glyphx.waitForFinished(30000)) << "the signal did not end the box";
+    EXPECT_EQ(glyphx.exitStatus(), QProcess::NormalExit) << "killed by the signal";
+    EXPECT_EQ(glyphx.exitCode(), 0);
+    EXPECT_EQ(Stored("MainWidth"), QStringLiteral("abc")) << "nothing is written back";
+}
+
 struct HostileLibrary {
     const char* name;
     const char* reason;
@@ -260,6 +273,25 @@ INSTANTIATE_TEST_SUITE_P(Table, DisplayLoss,
     ::testing::Values(LostDisplay { "XServerEnded", SIGTERM, false }, LostDisplay { "XServerKilled", SIGKILL, false },
         LostDisplay { "XServerKilledUnderOptions", SIGKILL, true }),
     [](const ::testing::TestParamInfo<LostDisplay>& info) { return std::string(info.param.name); });
+
+// Lost while the start-up failure box waits: the program ends as cleanly, and the half-built window
+// writes nothing back over the value that failed.
+TEST_F(GlyphxProcess, ADisplayLostUnderTheStartUpFailureBoxWritesNothingBack)
+{
+    Store("MainWidth", "abc");
+    ASSERT_NO_FATAL_FAILURE(StartGlyphx());
+    ASSERT_FALSE(WaitForTitledWindow().isEmpty()) << "no failure box";
+    ASSERT_EQ(::kill(static_cast<pid_t>(xvfb.processId()), SIGKILL), 0);
+    ASSERT_TRUE(xvfb.waitForFinished(30000));
+    ASSERT_TRUE(glyphx.waitForFinished(30000)) << "the program outlived its display";
+    const QString err = QString::fromLocal8Bit(glyphx.readAllStandardError());
+    EXPECT_EQ(glyphx.exitStatus(), QProcess::NormalExit) << "ended by a signal: " << err.toStdString();
+    EXPECT_EQ(glyphx.exitCode(), 1);
+    EXPECT_EQ(Stored("MainWidth"), QStringLiteral("abc"));
+    EXPECT_EQ(rt::GetSetting(
+                  QStringLiteral("Glyphx"), QStringLiteral("Menu"), QStringLiteral("Bold"), QStringLiteral("absent")),
+        QStringLiteral("absent"));
+}
 
 // The same, with a real window manager (openbox) framing the window and resizing it for the user.
 class GlyphxUnderOpenbox : public GlyphxProcess {
