@@ -142,30 +142,42 @@ TEST_F(Options, EscCancelAndClosingStoreNothingAndDoNotRender)
     }
 }
 
+// The main Enter and the keypad's (which Qt marks with the keypad modifier) alike.
 TEST_F(Options, EnterOnTheFocusedCancelButtonCancelsAndInTheTextBoxPressesOk)
 {
+    struct Key {
+        const char* what;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+    };
+    const Key keys[]
+        = { { "Enter", Qt::Key_Return, Qt::NoModifier }, { "keypad Enter", Qt::Key_Enter, Qt::KeypadModifier } };
     StartIt();
     f->Show();
-    Mark();
-    WithDialog([&](frmOptions& d) {
-        d.txtCustom->SetText(QStringLiteral("not to be kept"));
-        d.cmdCancel->Widget()->setFocus(Qt::TabFocusReason);
-        ASSERT_TRUE(d.cmdCancel->Widget()->hasFocus());
-        QTest::keyClick(d.cmdCancel->Widget(), Qt::Key_Return);
-        EXPECT_FALSE(d.IsLoaded());
-        EXPECT_FALSE(d.OKPressed());
-    });
-    EXPECT_EQ(Stored("Settings", "CustomText"), QStringLiteral("<absent>"));
-    EXPECT_FALSE(Rendered());
+    for (const Key& k : keys) {
+        Store("Settings", "CustomText", QStringLiteral("before"));
+        Mark();
+        WithDialog([&](frmOptions& d) {
+            d.txtCustom->SetText(QStringLiteral("not to be kept"));
+            d.cmdCancel->Widget()->setFocus(Qt::TabFocusReason);
+            ASSERT_TRUE(d.cmdCancel->Widget()->hasFocus());
+            QTest::keyClick(d.cmdCancel->Widget(), k.key, k.modifiers);
+            EXPECT_FALSE(d.IsLoaded()) << k.what;
+            EXPECT_FALSE(d.OKPressed()) << k.what;
+        });
+        EXPECT_EQ(Stored("Settings", "CustomText"), QStringLiteral("before")) << k.what;
+        EXPECT_FALSE(Rendered()) << k.what;
 
-    WithDialog([&](frmOptions& d) {
-        d.txtCustom->SetText(QStringLiteral("kept"));
-        d.txtCustom->Edit()->setFocus(Qt::TabFocusReason);
-        QTest::keyClick(d.txtCustom->Edit(), Qt::Key_Enter);
-        EXPECT_FALSE(d.IsLoaded());
-        EXPECT_TRUE(d.OKPressed());
-    });
-    EXPECT_EQ(Stored("Settings", "CustomText"), QStringLiteral("kept"));
+        WithDialog([&](frmOptions& d) {
+            d.txtCustom->SetText(QStringLiteral("kept"));
+            d.txtCustom->Edit()->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(d.txtCustom->Edit(), k.key, k.modifiers);
+            EXPECT_FALSE(d.IsLoaded()) << k.what;
+            EXPECT_TRUE(d.OKPressed()) << k.what;
+        });
+        EXPECT_EQ(Stored("Settings", "CustomText"), QStringLiteral("kept")) << k.what;
+        EXPECT_TRUE(Rendered()) << k.what;
+    }
 }
 
 TEST_F(Options, OkWithoutAChangeWritesAgainAndRenders)

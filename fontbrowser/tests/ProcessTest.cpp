@@ -47,6 +47,46 @@ TEST_F(GlyphxProcess, ShowsItsWindowWithItsMenusAndExitsFromFileExit)
     EXPECT_EQ(rt::GetSetting(app, QStringLiteral("Settings"), QStringLiteral("MainWidth")), QStringLiteral("7500"));
 }
 
+// The keypad's Enter as the X server sends it: on the focused Cancel it cancels, in the text box
+// it presses OK.
+TEST_F(GlyphxProcess, TheKeypadEnterInTheOptionsDialogActsAsEnter)
+{
+    ASSERT_NO_FATAL_FAILURE(StartGlyphx());
+    const QString window = WaitForTitledWindow();
+    ASSERT_FALSE(window.isEmpty()) << "no window titled Orvane Glyphary";
+    const auto dialogShown = [&] {
+        return !Xdotool({ QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
+                            QStringLiteral("^Program Options$") })
+                    .isEmpty();
+    };
+    struct Step {
+        const char* what;
+        QStringList keys; // after the text is typed
+        const char* stored;
+    };
+    const Step steps[] = {
+        { "on the focused Cancel", { QStringLiteral("Tab"), QStringLiteral("Tab"), QStringLiteral("KP_Enter") }, "" },
+        { "in the text box", { QStringLiteral("KP_Enter") }, "kept" },
+    };
+    for (const Step& step : steps) {
+        Xdotool({ QStringLiteral("windowfocus"), QStringLiteral("--sync"), window });
+        Xdotool({ QStringLiteral("key"), QStringLiteral("alt+t") });
+        ASSERT_TRUE(WaitFor([&] { return VisibleWindows() == 2; }, 5000)) << "no Tools menu";
+        Xdotool({ QStringLiteral("key"), QStringLiteral("o") });
+        ASSERT_TRUE(WaitFor(dialogShown, 10000)) << "no options dialog";
+        Xdotool({ QStringLiteral("key"), QStringLiteral("ctrl+a") });
+        Xdotool({ QStringLiteral("type"),
+            QString::fromUtf8(step.stored).isEmpty() ? QStringLiteral("dropped") : QStringLiteral("kept") });
+        for (const QString& key : step.keys)
+            Xdotool({ QStringLiteral("key"), key });
+        EXPECT_TRUE(WaitFor([&] { return !dialogShown(); }, 5000)) << "the dialog stays open " << step.what;
+        if (dialogShown())
+            return;
+        EXPECT_EQ(Stored("CustomText"), QString::fromUtf8(step.stored)) << step.what;
+    }
+    ASSERT_NO_FATAL_FAILURE(ExitByFileExit(window));
+}
+
 struct StoredPlace {
     const char* left;
     const char* top;

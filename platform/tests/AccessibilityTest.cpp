@@ -141,6 +141,7 @@ TEST(Accessibility, ScreenReaderActionsAndKeysActAsTheUser)
     };
     const Way ways[] = {
         { "Enter", [&] { QTest::keyClick(link->Widget(), Qt::Key_Return); }, 1 },
+        { "keypad Enter", [&] { QTest::keyClick(link->Widget(), Qt::Key_Enter, Qt::KeypadModifier); }, 1 },
         { "Space", [&] { QTest::keyClick(link->Widget(), Qt::Key_Space); }, 1 },
         { "the Press action",
             [&] {

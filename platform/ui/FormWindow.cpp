@@ -111,7 +111,9 @@ void FormWindow::keyPressEvent(QKeyEvent* event)
 {
     const int key = event->key();
     const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
-    if ((enter || key == Qt::Key_Escape) && event->modifiers() == Qt::NoModifier && m_form.OnDialogKey(enter)) {
+    // The keypad's Enter comes marked as a keypad key; it is Enter all the same.
+    const bool plain = (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    if ((enter || key == Qt::Key_Escape) && plain && m_form.OnDialogKey(enter)) {
         event->accept();
         return;
     }

@@ -75,7 +75,7 @@ protected:
     void keyPressEvent(QKeyEvent* e) override
     {
         const int key = e->key();
-        if (IsLink() && e->modifiers() == Qt::NoModifier
+        if (IsLink() && (e->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier
             && (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space)) {
             e->accept();
             Activate();
