@@ -1,6 +1,6 @@
 #include "frmMain.h"
 
-#include "UpdateCheckClient.h"
+#include "AsyncUpdateCheck.h"
 #include "com/Creation.h"
 #include "runtime/ErrObject.h"
 

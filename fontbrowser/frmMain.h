@@ -17,12 +17,12 @@
 #include "ui/TreeView.h"
 #include "ui/WebBrowser.h"
 
-#include <functional>
-#include <vector>
-
 class QTimer;
 namespace Varelon {
-class UpdateCheckClient;
+class AsyncUpdateCheck;
+}
+namespace rt {
+struct ErrRecord;
 }
 
 class frmMain : public ui::Form {
@@ -126,8 +126,10 @@ public:
     void mnuHelpAbout_Click();
 
     // Help, Check For Upgrade.
-    std::unique_ptr<Varelon::UpdateCheckClient> m_cUpdateCheck;
+    std::unique_ptr<Varelon::AsyncUpdateCheck> m_cUpdateCheck;
     void mnuHelpUpgrade_Click();
+    // The object's creation or StartCheck of the command, failed after the command had returned.
+    void m_cUpdateCheck_StartFailed(const rt::ErrRecord& error);
     void m_cUpdateCheck_UpdateCheckComplete(std::int32_t lErrorNumber, const QString& strErrorDescription);
     void tmrUpdate_Timer();
 
@@ -144,12 +146,15 @@ private:
     // Lets go of the check's object; nothing more of it is shown.
     void ClearUpdateCheck();
     std::unique_ptr<QTimer> m_checkDeadline;
-    // Runs an event of the check's proxy; a proxy let go meanwhile goes once no such event runs.
-    void InUpdateCheckEvent(const std::function<void()>& handler);
-    int m_updateCheckEvents = 0;
-    std::vector<std::unique_ptr<Varelon::UpdateCheckClient>> m_retiredChecks;
 
 public:
+    // How long the upgrade check waits: for each answer of the server, and for the whole check
+    // (longer than the server's own network time-outs: a check that hears nothing by then never will).
+    struct UpgradeDeadlines {
+        int replyMs = 10000;
+        int checkMs = 3 * 60 * 1000;
+    };
+    UpgradeDeadlines m_upgradeDeadlines;
     // What a check that heard nothing in time reports.
     static constexpr std::int32_t ErrCheckTimeout = static_cast<std::int32_t>(0x800705B4);
     static inline const QString CheckTimeoutText

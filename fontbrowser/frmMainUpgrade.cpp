@@ -2,7 +2,7 @@
 // answer, the published history, or why the check failed.
 #include "frmMain.h"
 
-#include "UpdateCheckClient.h"
+#include "AsyncUpdateCheck.h"
 #include "frmLog.h"
 #include "modForms.h"
 #include "modMain.h"
@@ -18,9 +18,8 @@ namespace {
 const QString VersionCheckAddress = QStringLiteral("http://orvane.example/glyphary/version/versioncheck.asp");
 const QString EventSource = QStringLiteral("frmMain:m_cUpdateCheck_UpdateCheckComplete");
 const QString FailedText = QStringLiteral("Failed to check for update.");
-
-// Longer than the server's own network time-outs: a check that hears nothing by then never will.
-constexpr int CheckDeadlineMs = 3 * 60 * 1000;
+const QString CommandSource = QStringLiteral("frmMain:mnuHelpUpgrade_Click");
+const QString CommandFailedText = QStringLiteral("Critical error while trying to check for upgrade.");
 
 // The session bus as the environment names it now, so that each check goes to the current one.
 QDBusConnection SessionBus()
@@ -38,7 +37,9 @@ void frmMain::mnuHelpUpgrade_Click()
     try {
         if (m_cUpdateCheck)
             return;
-        m_cUpdateCheck = std::make_unique<Varelon::UpdateCheckClient>(SessionBus());
+        // Neither the creation nor StartCheck waits for the server: their failures come later.
+        m_cUpdateCheck = std::make_unique<Varelon::AsyncUpdateCheck>(SessionBus(), m_upgradeDeadlines.replyMs);
+        m_cUpdateCheck->StartFailed = [this](const rt::ErrRecord& error) { m_cUpdateCheck_StartFailed(error); };
         m_cUpdateCheck->UpdateCheckComplete
             = [this](std::int32_t n, const QString& d) { m_cUpdateCheck_UpdateCheckComplete(n, d); };
         m_cUpdateCheck->ServerLost = [this] {
@@ -47,12 +48,18 @@ void frmMain::mnuHelpUpgrade_Click()
                     + QStringLiteral(": the update-check server has ended"));
         };
         m_cUpdateCheck->StartCheck(VersionCheckAddress);
-        m_checkDeadline->start(CheckDeadlineMs);
+        m_checkDeadline->start(m_upgradeDeadlines.checkMs);
     } catch (...) {
-        modMain::ReportCurrentError(QStringLiteral("frmMain:mnuHelpUpgrade_Click"),
-            QStringLiteral("Critical error while trying to check for upgrade."), true);
+        modMain::ReportCurrentError(CommandSource, CommandFailedText, true);
         ClearUpdateCheck();
     }
+}
+
+void frmMain::m_cUpdateCheck_StartFailed(const rt::ErrRecord& error)
+{
+    m_checkDeadline->stop();
+    modMain::ReportError(CommandSource, CommandFailedText, error.Number, error.Description, true);
+    ClearUpdateCheck();
 }
 
 void frmMain::m_cUpdateCheck_UpdateCheckComplete(std::int32_t lErrorNumber, const QString& strErrorDescription)
@@ -86,17 +93,10 @@ void frmMain::tmrUpdate_Timer()
 {
     if (rt::Forms::Count() > 1)
         return;
-    try {
-        const QString history = m_cUpdateCheck->VersionHistory();
-        ShowLogWindow(QStringLiteral("Version Upgrade Available"), history);
-        tmrUpdate.SetEnabled(false);
-        ClearUpdateCheck();
-    } catch (...) {
-        // The server went while the result waited: the history cannot be had any more.
-        tmrUpdate.SetEnabled(false);
-        modMain::ReportCurrentError(QStringLiteral("frmMain:tmrUpdate_Timer"), FailedText, true);
-        ClearUpdateCheck();
-    }
+    // The history was read with the outcome: the server need not be there any more.
+    ShowLogWindow(QStringLiteral("Version Upgrade Available"), m_cUpdateCheck->VersionHistory());
+    tmrUpdate.SetEnabled(false);
+    ClearUpdateCheck();
 }
 
 void frmMain::ShowLogWindow(const QString& strCaption, const QString& strHTML)
@@ -125,25 +125,15 @@ void frmMain::UpdateCheckFailed(std::int32_t lErrorNumber, const QString& strErr
     modMain::ReportError(EventSource, FailedText, lErrorNumber, strErrorDescription, true);
 }
 
-void frmMain::InUpdateCheckEvent(const std::function<void()>& handler)
-{
-    ++m_updateCheckEvents;
-    handler();
-    if (--m_updateCheckEvents == 0)
-        m_retiredChecks.clear();
-}
-
 void frmMain::ClearUpdateCheck()
 {
     m_checkDeadline->stop();
+    tmrUpdate.SetEnabled(false);
     if (!m_cUpdateCheck)
         return;
-    // It says nothing more. Released now, the server drops the object; but a proxy whose event is
-    // running goes only once that has returned.
+    // It says nothing more; released now, also from inside one of its own events.
+    m_cUpdateCheck->StartFailed = nullptr;
     m_cUpdateCheck->UpdateCheckComplete = nullptr;
     m_cUpdateCheck->ServerLost = nullptr;
-    if (m_updateCheckEvents > 0)
-        m_retiredChecks.push_back(std::move(m_cUpdateCheck));
-    else
-        m_cUpdateCheck.reset();
+    m_cUpdateCheck.reset();
 }

@@ -1,5 +1,6 @@
 #include "UpdateCheckClient.h"
 
+#include "BusErrors.h"
 #include "runtime/ErrObject.h"
 #include "varelon_proxy.h"
 
@@ -9,46 +10,9 @@ namespace Varelon {
 
 namespace {
 
-constexpr std::int32_t errServerUnavailable = rt::errServerUnavailable;
-constexpr std::int32_t errPermissionDenied = 70;
-constexpr std::int32_t errAutomation = 440;
-
-// A failed call as our error record: the server's own, or one for the bus's failure.
 [[noreturn]] void RaiseError(const QDBusError& error)
 {
-    rt::ErrRecord r;
-    const QString name = error.name();
-    bool isNumber = false;
-    const quint32 number
-        = name.startsWith(ErrorNamePrefix) ? name.mid(ErrorNamePrefix.size()).toUInt(&isNumber, 16) : 0;
-    if (isNumber && name.size() == ErrorNamePrefix.size() + 8) {
-        r.Number = static_cast<std::int32_t>(number);
-        r.Source = error.message().section(QLatin1Char('\n'), 0, 0);
-        r.Description = error.message().section(QLatin1Char('\n'), 1);
-        throw rt::RuntimeError(std::move(r));
-    }
-    switch (error.type()) {
-    case QDBusError::AccessDenied:
-        r.Number = errPermissionDenied;
-        break;
-    case QDBusError::ServiceUnknown:
-    case QDBusError::NoReply:
-    case QDBusError::Disconnected:
-    case QDBusError::NoServer:
-    case QDBusError::UnknownObject:
-    case QDBusError::Timeout:
-    case QDBusError::TimedOut:
-        r.Number = errServerUnavailable;
-        break;
-    default:
-        r.Number = errAutomation;
-        break;
-    }
-    r.Source = ServiceName;
-    r.Description = rt::StandardDescription(r.Number);
-    if (!error.message().isEmpty())
-        r.Description += (r.Description.isEmpty() ? QString() : QStringLiteral(": ")) + error.message();
-    throw rt::RuntimeError(std::move(r));
+    throw rt::RuntimeError(ErrorRecordOf(error));
 }
 
 template <class T> T Value(QDBusPendingReply<T> reply)

@@ -5,6 +5,8 @@
 // calls raise rt::RuntimeError with the server's number, source and description; errors of the bus
 // itself come as 462 (the server is not available), 70 (permission denied) or 440 (automation
 // error), with the bus's message. Use on one thread, with its event loop running for the event.
+// Every call waits for the server's answer (up to the bus's 25 seconds), so a user-interface thread
+// uses AsyncUpdateCheck instead.
 #include "Varelon.h"
 
 #include <QDBusConnection>

@@ -1,5 +1,6 @@
 // Help, Check For Upgrade against the real varelon, started by a private session bus whose servers
 // reach the version file through a proxy of the test's own on 127.0.0.1.
+#include "AsyncUpdateCheck.h"
 #include "MainWindowFixture.h"
 #include "PrivateBus.h"
 #include "TestHttpServer.h"
@@ -7,10 +8,16 @@
 #include "frmLog.h"
 #include "frmOptions.h"
 
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusObjectPath>
+#include <QDBusVirtualObject>
 #include <QElapsedTimer>
 #include <QTimer>
 
+#include <algorithm>
 #include <csignal>
+#include <map>
 
 namespace {
 
@@ -26,6 +33,69 @@ QByteArray VersionFile(const QString& address, const char* version, const QByteA
     return "file=" + address.toUtf8() + "\r\nmajor=" + n[0] + "\r\nminor=" + n[1] + "\r\nbuild=" + n[2]
         + "\r\nupdate=http://orvane.example/glyphary/download\r\n" + history;
 }
+
+// A stand-in for varelon on the private bus, answering each method as told: with a value, with an
+// error, or never (it holds the name and stays silent, as a stopped server does). After answering
+// StartCheck it raises UpdateCheckComplete with the number it is given.
+class FakeVarelon final : public QDBusVirtualObject {
+public:
+    enum class Answer { Value, Error, Never };
+    explicit FakeVarelon(const PrivateBus& bus)
+        : m_bus(bus.Connect(QStringLiteral("fake-varelon")))
+    {
+        registered = m_bus.registerVirtualObject(Varelon::FactoryPath, this, QDBusConnection::SubPath)
+            && m_bus.registerService(Varelon::ServiceName);
+    }
+    ~FakeVarelon() override
+    {
+        m_bus.unregisterService(Varelon::ServiceName);
+        m_bus.unregisterObject(Varelon::FactoryPath, QDBusConnection::UnregisterTree);
+        QDBusConnection::disconnectFromBus(QStringLiteral("fake-varelon"));
+    }
+    QString introspect(const QString&) const override { return {}; }
+    bool handleMessage(const QDBusMessage& message, const QDBusConnection& connection) override
+    {
+        const QString member = message.member();
+        calls.push_back(member);
+        const Answer answer = answers.count(member) ? answers.at(member) : Answer::Value;
+        if (answer == Answer::Never)
+            return true;
+        if (answer == Answer::Error) {
+            connection.send(message.createErrorReply(QStringLiteral("org.orvane.Varelon.Error.E800409C6"),
+                Varelon::ErrorSource + QStringLiteral("\nRefused.")));
+            return true;
+        }
+        QDBusMessage reply = message.createReply();
+        if (member == QLatin1String("CreateUpdateCheck"))
+            reply << QVariant::fromValue(QDBusObjectPath(Varelon::ObjectPathPrefix + QStringLiteral("1")));
+        else if (member == QLatin1String("Major") || member == QLatin1String("Minor"))
+            reply << (member == QLatin1String("Major") ? 1 : 0);
+        else if (member == QLatin1String("Build"))
+            reply << 3;
+        else if (member == QLatin1String("UpdateURL") || member == QLatin1String("VersionHistory"))
+            reply << QStringLiteral("<p>1.0.3</p>");
+        connection.send(reply);
+        if (member == QLatin1String("StartCheck")) {
+            QDBusMessage event = QDBusMessage::createTargetedSignal(
+                message.service(), message.path(), Varelon::ObjectInterface, QStringLiteral("UpdateCheckComplete"));
+            event << eventNumber << QString();
+            connection.send(event);
+        }
+        return true;
+    }
+    int Count(const char* member) const
+    {
+        return static_cast<int>(std::count(calls.begin(), calls.end(), QString::fromLatin1(member)));
+    }
+
+    bool registered = false;
+    std::map<QString, Answer> answers;
+    int eventNumber = 0;
+    std::vector<QString> calls;
+
+private:
+    QDBusConnection m_bus;
+};
 
 struct ShownLog {
     QString caption, body;
@@ -166,8 +236,9 @@ TEST_F(Upgrade, WithoutVarelonTheErrorBoxComesAtOnceAndALaterClickTriesAgain)
     StartBus(web.Url(QString()), noServices.path());
     frmMain* f = Start();
     ASSERT_NE(f, nullptr);
-    for (int click = 0; click < 2; ++click) {
+    for (std::size_t click = 1; click <= 2; ++click) {
         f->mnuHelpUpgrade_Click();
+        ASSERT_TRUE(WaitFor([&] { return boxes->shown.size() == click; }, 10000));
         EXPECT_EQ(f->m_cUpdateCheck, nullptr) << "cleared, so that the command can be tried again";
     }
     ASSERT_EQ(boxes->shown.size(), 2u);
@@ -188,7 +259,7 @@ TEST_F(Upgrade, ASecondClickWhileCheckingOrWaitingDoesNothingAndTheHistoryWaitsF
     ASSERT_NE(f, nullptr);
     f->mnuHelpUpgrade_Click();
     ASSERT_TRUE(WaitFor([&] { return web.Requests().size() == 1; }, 10000));
-    Varelon::UpdateCheckClient* checking = f->m_cUpdateCheck.get();
+    Varelon::AsyncUpdateCheck* checking = f->m_cUpdateCheck.get();
     f->mnuHelpUpgrade_Click();
     EXPECT_EQ(f->m_cUpdateCheck.get(), checking) << "checking: the command does nothing";
     f->Unload(); // restarted with an answering server, below
@@ -236,6 +307,229 @@ TEST_F(Upgrade, TheServerKilledMidCheckGivesTheErrorBoxAndTheCommandWorksAgain)
     ASSERT_TRUE(CheckOver(*f));
     ASSERT_EQ(boxes->shown.size(), 2u);
     EXPECT_EQ(boxes->shown[1].prompt, QStringLiteral("You have the latest version."));
+}
+
+} // namespace
+
+namespace {
+
+// Counts a timer's ticks until the first message box: a window whose thread waits on the bus
+// misses them.
+struct TicksBeforeBox {
+    explicit TicksBeforeBox(const testing_support::ScriptedMsgBox& boxes)
+    {
+        QObject::connect(&timer, &QTimer::timeout, [this, &boxes] {
+            if (boxes.shown.empty())
+                ++ticks;
+        });
+        timer.start(20);
+    }
+    QTimer timer;
+    int ticks = 0;
+};
+
+const QString NoReply = QStringLiteral("Error=(462) The remote server machine does not exist or is unavailable: Did "
+                                       "not receive a reply");
+
+TEST_F(Upgrade, AServerThatDoesNotAnswerNeverHoldsUpTheWindowAndIsReportedAfterItsDeadline)
+{
+    using Answer = FakeVarelon::Answer;
+    struct Case {
+        const char* what;
+        std::map<QString, Answer> answers;
+        const char* message;
+        const char* procedure;
+        QString error;
+        bool kept; // the check stays, and the command does nothing for the rest of the run
+    };
+    const QString refused = QStringLiteral("Error=(-2147219002) Refused.");
+    const Case cases[] = {
+        { "the creation unanswered", { { QStringLiteral("CreateUpdateCheck"), Answer::Never } },
+            "Critical error while trying to check for upgrade.", "mnuHelpUpgrade_Click", NoReply, false },
+        { "StartCheck unanswered", { { QStringLiteral("StartCheck"), Answer::Never } },
+            "Critical error while trying to check for upgrade.", "mnuHelpUpgrade_Click", NoReply, false },
+        { "StartCheck refused", { { QStringLiteral("StartCheck"), Answer::Error } },
+            "Critical error while trying to check for upgrade.", "mnuHelpUpgrade_Click", refused, false },
+        { "the history unanswered after the event", { { QStringLiteral("VersionHistory"), Answer::Never } },
+            "Critical error while attempting to update the display state.", "m_cUpdateCheck_UpdateCheckComplete",
+            NoReply, true },
+        { "the published build refused after the event", { { QStringLiteral("Build"), Answer::Error } },
+            "Critical error while attempting to update the display state.", "m_cUpdateCheck_UpdateCheckComplete",
+            refused, true },
+    };
+    WatchLogs();
+    for (const Case& c : cases) {
+        QTemporaryDir noServices;
+        StartBus(web.Url(QString()), noServices.path());
+        auto fake = std::make_unique<FakeVarelon>(*bus);
+        ASSERT_TRUE(fake->registered);
+        fake->answers = c.answers;
+        boxes->shown.clear();
+        frmMain* f = Start();
+        ASSERT_NE(f, nullptr);
+        f->m_upgradeDeadlines.replyMs = 500;
+        TicksBeforeBox ticks(*boxes);
+
+        f->mnuHelpUpgrade->Action()->trigger();
+        EXPECT_TRUE(boxes->shown.empty()) << c.what << ": the command returns before the server answers";
+        EXPECT_NE(f->m_cUpdateCheck, nullptr) << c.what;
+        // Meanwhile the menus work, and the command itself does nothing.
+        const bool bold = f->mnuViewBold->Checked();
+        f->mnuViewBold->Action()->trigger();
+        EXPECT_NE(f->mnuViewBold->Checked(), bold) << c.what;
+        f->mnuHelpUpgrade->Action()->trigger();
+        ASSERT_TRUE(WaitFor([&] { return !boxes->shown.empty(); }, 20000)) << c.what;
+        if (c.error == NoReply) {
+            EXPECT_GE(ticks.ticks, 3) << c.what << ": the window went on while the server was silent";
+        }
+        EXPECT_EQ(fake->Count("CreateUpdateCheck"), 1) << c.what;
+        ASSERT_EQ(boxes->shown.size(), 1u) << c.what;
+        const QString prompt = boxes->shown[0].prompt;
+        EXPECT_TRUE(prompt.startsWith(QString::fromUtf8(c.message) + QStringLiteral("\r\n\r\n") + c.error))
+            << c.what << ": " << prompt.toStdString();
+        EXPECT_TRUE(prompt.endsWith(QStringLiteral("\r\nSource=frmMain:") + QString::fromUtf8(c.procedure)))
+            << c.what << ": " << prompt.toStdString();
+        EXPECT_EQ(boxes->shown[0].style, 16) << c.what;
+
+        fake->answers.clear();
+        f->mnuHelpUpgrade_Click();
+        if (c.kept) {
+            Pump(300);
+            EXPECT_NE(f->m_cUpdateCheck, nullptr) << c.what << ": the check is kept";
+            EXPECT_EQ(fake->Count("CreateUpdateCheck"), 1) << c.what << ": the command does nothing any more";
+            EXPECT_EQ(boxes->shown.size(), 1u) << c.what;
+        } else {
+            EXPECT_TRUE(CheckOver(*f)) << c.what << ": a later click tries again";
+            EXPECT_EQ(fake->Count("CreateUpdateCheck"), 2) << c.what;
+        }
+        f->Unload();
+        modMain::ReleaseMainForm();
+        fake.reset();
+    }
+}
+
+TEST_F(Upgrade, AStoppedVarelonNeverHoldsUpTheWindow)
+{
+    // Another client keeps the server running; stopped, it holds its name and answers nothing.
+    QDBusConnection other = bus->Connect(QStringLiteral("other-client"));
+    auto holder = std::make_unique<Varelon::UpdateCheckClient>(other);
+    const quint32 pid = bus->OwnerPid(Varelon::ServiceName);
+    ASSERT_NE(pid, 0u);
+    ASSERT_EQ(::kill(static_cast<pid_t>(pid), SIGSTOP), 0);
+    struct Resume {
+        pid_t pid;
+        ~Resume() { ::kill(pid, SIGCONT); }
+    } resume { static_cast<pid_t>(pid) };
+
+    frmMain* f = Start();
+    ASSERT_NE(f, nullptr);
+    f->m_upgradeDeadlines.replyMs = 1000;
+    TicksBeforeBox ticks(*boxes);
+    f->mnuHelpUpgrade->Action()->trigger();
+    EXPECT_TRUE(boxes->shown.empty()) << "the command returns before the server answers";
+    ASSERT_TRUE(WaitFor([&] { return !boxes->shown.empty(); }, 20000));
+    EXPECT_GE(ticks.ticks, 3) << "the window went on while the server was stopped";
+    EXPECT_TRUE(boxes->shown[0].prompt.startsWith(
+        QStringLiteral("Critical error while trying to check for upgrade.\r\n\r\n") + NoReply))
+        << boxes->shown[0].prompt.toStdString();
+    EXPECT_EQ(f->m_cUpdateCheck, nullptr);
+    holder.reset();
+    QDBusConnection::disconnectFromBus(QStringLiteral("other-client"));
+}
+
+TEST_F(Upgrade, ACheckThatHearsNothingByItsDeadlineFailsAndTheCommandWorksAgain)
+{
+    web.NeverAnswer(Path);
+    frmMain* f = Start();
+    ASSERT_NE(f, nullptr);
+    f->m_upgradeDeadlines.checkMs = 1500;
+    f->mnuHelpUpgrade_Click();
+    ASSERT_TRUE(WaitFor([&] { return web.Requests().size() == 1; }, 10000));
+    ASSERT_TRUE(CheckOver(*f));
+    ASSERT_EQ(boxes->shown.size(), 1u);
+    EXPECT_EQ(boxes->shown[0].prompt,
+        FailureBox(frmMain::ErrCheckTimeout, frmMain::CheckTimeoutText, "m_cUpdateCheck_UpdateCheckComplete",
+            "Failed to check for update."));
+    EXPECT_EQ(boxes->shown[0].style, 16);
+
+    web.Fixed(Path, VersionFile(Address, "1.0.2", "<p>h</p>"));
+    f->mnuHelpUpgrade_Click();
+    ASSERT_TRUE(CheckOver(*f));
+    ASSERT_EQ(boxes->shown.size(), 2u);
+    EXPECT_EQ(boxes->shown[1].prompt, QStringLiteral("You have the latest version."));
+}
+
+TEST_F(Upgrade, AResultThatWaitsOutlivesItsServer)
+{
+    WatchLogs();
+    web.Fixed(Path, VersionFile(Address, "1.0.3", "<p>1.0.3 waited</p>"));
+    frmMain* f = Start();
+    ASSERT_NE(f, nullptr);
+    ui::Form other(QStringLiteral("frmOther"));
+    other.Load();
+    f->mnuHelpUpgrade_Click();
+    ASSERT_TRUE(WaitFor([&] { return f->tmrUpdate.Enabled(); }, 20000)) << "the result waits";
+    const quint32 pid = bus->OwnerPid(Varelon::ServiceName);
+    ASSERT_NE(pid, 0u);
+    ASSERT_EQ(::kill(static_cast<pid_t>(pid), SIGKILL), 0);
+    ASSERT_TRUE(WaitFor([&] { return !ServerRunning(); }, 10000));
+    Pump(300);
+    EXPECT_TRUE(boxes->shown.empty()) << "the history was had before the server went";
+    EXPECT_TRUE(f->tmrUpdate.Enabled());
+    other.Unload();
+    ASSERT_TRUE(CheckOver(*f));
+    ASSERT_EQ(logs.size(), 1u);
+    EXPECT_EQ(logs[0].body, QStringLiteral("<p>1.0.3 waited</p>"));
+    EXPECT_TRUE(boxes->shown.empty());
+}
+
+TEST_F(Upgrade, ALogWindowThatCannotBeShownIsReportedAndUnloaded)
+{
+    Store("Settings", "LogLeft", QStringLiteral("left of the screen"));
+    web.Fixed(Path, VersionFile(Address, "1.0.3", "<p>1.0.3</p>"));
+    frmMain* f = Start();
+    ASSERT_NE(f, nullptr);
+    f->mnuHelpUpgrade_Click();
+    ASSERT_TRUE(CheckOver(*f));
+    ASSERT_EQ(boxes->shown.size(), 1u);
+    const QString prompt = boxes->shown[0].prompt;
+    EXPECT_TRUE(
+        prompt.startsWith(QStringLiteral("Critical error while trying to display a log window.\r\n\r\nError=(")))
+        << prompt.toStdString();
+    EXPECT_TRUE(prompt.endsWith(QStringLiteral("\r\nSource=frmMain:cmdSend_Click"))) << prompt.toStdString();
+    EXPECT_EQ(boxes->shown[0].style, 16);
+    EXPECT_EQ(rt::Forms::Count(), 1) << "the log window was unloaded";
+}
+
+// The main window closed, and the command given again, while the history's log window is open
+// inside the check's own event: the check ends with the window, and nothing of it is used after.
+TEST_F(Upgrade, ClosingTheMainWindowFromTheHistorysLogWindowEndsTheCheck)
+{
+    web.Fixed(Path, VersionFile(Address, "1.0.3", "<p>1.0.3</p>"));
+    frmMain* f = Start();
+    ASSERT_NE(f, nullptr);
+    bool closed = false;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        for (std::int32_t i = 0; i < rt::Forms::Count(); ++i)
+            if (auto* log = dynamic_cast<frmLog*>(&rt::Forms::Item(i)); log && log->Window()->isVisible()) {
+                poll.stop();
+                f->mnuHelpUpgrade->Action()->trigger();
+                f->mnuFileClose->Action()->trigger();
+                closed = true;
+                return;
+            }
+    });
+    poll.start(10);
+    f->mnuHelpUpgrade_Click();
+    ASSERT_TRUE(WaitFor([&] { return closed; }, 20000));
+    Pump(200);
+    EXPECT_EQ(f->m_cUpdateCheck, nullptr);
+    EXPECT_FALSE(f->tmrUpdate.Enabled());
+    EXPECT_EQ(rt::Forms::Count(), 0);
+    EXPECT_EQ(web.RequestsFor(Path).size(), 1u) << "the command did nothing while the check was held";
+    EXPECT_TRUE(WaitFor([&] { return !ServerRunning(); }, 10000)) << "the object was released";
+    EXPECT_TRUE(boxes->shown.empty());
 }
 
 } // namespace
