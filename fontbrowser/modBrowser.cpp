@@ -3,6 +3,7 @@
 #include "runtime/ErrObject.h"
 
 #include <QEventLoop>
+#include <QPointer>
 #include <QTimer>
 #include <QWebEngineView>
 
@@ -27,12 +28,15 @@ void ConfigureBrowser(ui::WebBrowser& browser)
 void NavigateBlank(ui::WebBrowser& browser)
 {
     browser.Navigate2(QStringLiteral("about:blank"), ui::navNoHistory | ui::navNoReadFromCache | ui::navNoWriteToCache);
-    const auto blank = [&browser] { return browser.LocationURL() == QLatin1String("about:blank"); };
+    // Other events run during the wait: one of them may destroy the control with its window.
+    const QPointer<QWebEngineView> life(browser.View());
+    const auto blank = [&browser, &life] { return life && browser.LocationURL() == QLatin1String("about:blank"); };
     if (!blank()) {
         QEventLoop loop;
         QTimer limit;
         limit.setSingleShot(true);
         QObject::connect(&limit, &QTimer::timeout, &loop, &QEventLoop::quit);
+        QObject::connect(life.data(), &QObject::destroyed, &loop, &QEventLoop::quit);
         // The browser takes its new address from this signal in a connection made before this one.
         QObject::connect(browser.View(), &QWebEngineView::loadFinished, &loop, [&] {
             if (blank())
@@ -41,6 +45,8 @@ void NavigateBlank(ui::WebBrowser& browser)
         limit.start(BlankPageTimeoutMs);
         loop.exec();
     }
+    if (!life)
+        rt::Raise(rt::errObjectNotSet, {}, QStringLiteral("The browser went while its page was being blanked."));
     if (!blank())
         rt::Raise(rt::errAutomation, {}, QStringLiteral("The browser did not load a blank page."));
 }

@@ -1,8 +1,11 @@
+#include "TestSupport.h"
 #include "modBrowser.h"
+#include "runtime/ErrObject.h"
 #include "ui/Form.h"
 #include "ui/WebBrowser.h"
 
 #include <QSignalSpy>
+#include <QTimer>
 #include <QUrl>
 #include <QWebEngineView>
 #include <gtest/gtest.h>
@@ -31,6 +34,22 @@ TEST(BlankPage, TheWaitReturnsWithTheBlankPageLoadedAfterAnotherPage)
     NavigateBlank(*web);
     EXPECT_EQ(web->LocationURL(), QStringLiteral("about:blank"));
     form->Unload();
+}
+
+// A handler that runs during the wait closes and destroys the window: the wait ends with error 91
+// and touches nothing of the control.
+TEST(BlankPage, AControlDestroyedDuringTheWaitEndsItWithObjectNotSet)
+{
+    auto form = std::make_unique<ui::Form>(QStringLiteral("f"));
+    auto* web = form->Add(std::make_unique<ui::WebBrowser>(QStringLiteral("web"), form->Client()));
+    form->Load();
+    form->Show();
+    QTimer::singleShot(0, [&] {
+        form->Unload();
+        form.reset();
+    });
+    EXPECT_EQ(testing_support::ErrorOf([&] { NavigateBlank(*web); }), rt::errObjectNotSet);
+    EXPECT_EQ(form, nullptr);
 }
 
 } // namespace

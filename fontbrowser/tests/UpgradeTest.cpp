@@ -533,3 +533,56 @@ TEST_F(Upgrade, ClosingTheMainWindowFromTheHistorysLogWindowEndsTheCheck)
 }
 
 } // namespace
+
+namespace {
+
+// While the history's log window waits for its blank page, other events run: the main window may
+// be closed then (the log window is not shown after), or a face clicked (its page is rendered, and
+// the log window comes as usual).
+TEST_F(Upgrade, WhileTheHistorysLogWindowLoadsTheMainWindowCanBeClosedOrAFaceClicked)
+{
+    web.Fixed(Path, VersionFile(Address, "1.0.3", "<p>1.0.3</p>"));
+    for (const bool close : { true, false }) {
+        frmMain* f = Start();
+        ASSERT_NE(f, nullptr);
+        MarkPage(*f);
+        bool acted = false, shown = false;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            for (std::int32_t i = 0; i < rt::Forms::Count(); ++i) {
+                auto* log = dynamic_cast<frmLog*>(&rt::Forms::Item(i));
+                if (!log)
+                    continue;
+                if (log->Window()->isVisible()) {
+                    shown = true;
+                    log->cmdOK->Press();
+                } else if (!acted) {
+                    acted = true;
+                    if (close)
+                        f->mnuFileClose->Action()->trigger();
+                    else
+                        f->tvFontTree_NodeClick(f->tvFontTree->Nodes(1).Child());
+                }
+                return;
+            }
+        });
+        poll.start(0);
+        f->mnuHelpUpgrade_Click();
+        ASSERT_TRUE(WaitFor([&] { return acted && !f->m_cUpdateCheck; }, 20000)) << close;
+        Pump(100);
+        EXPECT_TRUE(boxes->shown.empty()) << close;
+        if (close) {
+            EXPECT_FALSE(shown) << "nothing shown after the main window closed";
+            EXPECT_EQ(rt::Forms::Count(), 0);
+        } else {
+            EXPECT_TRUE(shown);
+            EXPECT_TRUE(RenderedSinceMark(*f)) << "the face clicked meanwhile was rendered";
+        }
+        poll.stop();
+        if (f->IsLoaded())
+            f->Unload();
+        modMain::ReleaseMainForm();
+    }
+}
+
+} // namespace

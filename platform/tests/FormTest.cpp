@@ -8,6 +8,7 @@
 #include <QTimer>
 #include <QWidget>
 #include <array>
+#include <functional>
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 #include <stdexcept>
@@ -185,6 +186,50 @@ TEST(Form, AWindowDestroyedDuringItsModalShowEndsTheShowSafely)
     dialog->Show(ui::vbModal); // returns with the object gone; AddressSanitizer sees any write into it
     EXPECT_TRUE(deleted);
     EXPECT_EQ(rt::Forms::Count(), 0);
+}
+
+// A load that waits, running other events meanwhile, as a log window waits for its blank page.
+class WaitingForm : public ui::Form {
+public:
+    WaitingForm()
+        : ui::Form(QStringLiteral("waiting"))
+    {
+    }
+    int loads = 0;
+    std::function<void()> duringLoad;
+
+protected:
+    void Form_Load() override
+    {
+        ++loads;
+        QTimer::singleShot(0, duringLoad);
+        testing_support::Pump(50);
+    }
+};
+
+// Another window's handler unloads the window while it loads (its owner closed, say): the show
+// that follows neither loads it again nor puts it on screen.
+TEST(Form, AWindowUnloadedWhileItLoadsIsNotShownAfterwards)
+{
+    for (const bool loadedFirst : { true, false }) {
+        WaitingForm w;
+        w.duringLoad = [&] { w.Unload(); };
+        if (loadedFirst)
+            w.Load();
+        w.Show(ui::vbModal);
+        EXPECT_EQ(w.loads, 1) << loadedFirst;
+        EXPECT_FALSE(w.IsLoaded()) << loadedFirst;
+        EXPECT_FALSE(w.Window()->isVisible()) << loadedFirst;
+        EXPECT_EQ(rt::Forms::Count(), 0) << loadedFirst;
+    }
+    // A later load of its own loads it again.
+    WaitingForm again;
+    again.duringLoad = [&] { again.Unload(); };
+    again.Load();
+    again.duringLoad = [] {};
+    again.Load();
+    EXPECT_TRUE(again.IsLoaded());
+    again.Unload();
 }
 
 // A scripted user whose check fails closes the modal window it was acting in; one that passes

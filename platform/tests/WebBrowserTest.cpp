@@ -19,6 +19,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QUrl>
 #include <QWebEnginePage>
 #include <QWebEngineScript>
@@ -128,6 +129,22 @@ TEST_F(Browser, NavigateToBlankThenTheBodyTakesMarkupInOneAssignment)
         = QStringLiteral("<p>\"quoted\" back\\slash \\\" \\u0041 tab\tline\u2028sep\u2029para\x01</p>");
     web->Document().Body().SetInnerHTML(literal);
     EXPECT_EQ(web->Document().Body().InnerHTML(), literal);
+}
+
+// A handler that runs while a read of the body waits destroys the control with its window: the
+// read ends with its error and touches nothing of the control.
+TEST_F(Browser, AReadOfTheBodyWhoseControlIsDestroyedMeanwhileFails)
+{
+    ASSERT_TRUE(Blank());
+    web->Document().Body().SetInnerHTML(QStringLiteral("<p>soon gone</p>"));
+    const ui::HtmlBody body = web->Document().Body();
+    QTimer::singleShot(0, [&] {
+        form->Unload();
+        form.reset();
+    });
+    EXPECT_EQ(testing_support::ErrorOf([&] { (void)body.InnerHTML(); }), rt::errAutomation);
+    EXPECT_EQ(form, nullptr);
+    form = std::make_unique<ui::Form>(QStringLiteral("f")); // for the tear-down
 }
 
 TEST_F(Browser, MarkupWrittenIntoTheBodyRunsNoScript)

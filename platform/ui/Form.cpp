@@ -45,6 +45,7 @@ void Form::Load()
 {
     if (m_loaded)
         return;
+    m_unloadedWhileLoading = false;
     m_loaded = true;
     rt::Forms::Add(this);
     m_hWnd = user::RegisterWindow(m_window, [this](user::UINT m, user::WPARAM w, user::LPARAM l) {
@@ -54,13 +55,28 @@ void Form::Load()
             return user::LRESULT { 0 }; // nothing escapes a window procedure
         }
     });
+    // A load that waits (for a blank page) runs other events meanwhile; one of them may unload it.
+    struct Loading {
+        int& depth;
+        explicit Loading(int& d)
+            : depth(d)
+        {
+            ++depth;
+        }
+        ~Loading() { --depth; }
+    } loading(m_loading);
     Form_Load();
 }
 
 void Form::Show(ShowMode mode, Form* owner)
 {
+    // A window closed while it loaded (its owner unloaded it, say) stays closed.
+    if (m_unloadedWhileLoading)
+        return;
     if (!m_loaded)
         Load();
+    if (!m_loaded)
+        return;
     if (owner && owner->Window()) {
         m_window->winId();
         owner->Window()->winId();
@@ -98,6 +114,8 @@ void Form::Unload()
     if (!m_loaded || m_unloading)
         return;
     m_unloading = true;
+    if (m_loading > 0)
+        m_unloadedWhileLoading = true;
     int cancel = 0;
     try {
         Form_Unload(cancel);

@@ -43,7 +43,8 @@ public:
 
     // Runs Form_Load; an error it raises goes to the caller and the window stays loaded, hidden.
     void Load();
-    // Shows the window; a modal show returns once the window has been unloaded.
+    // Shows the window; a modal show returns once the window has been unloaded. A window unloaded
+    // while its load ran is not shown (nor loaded again).
     void Show(ShowMode mode = vbModeless, Form* owner = nullptr);
     // Runs Form_Unload (which cannot cancel here) and removes the window. Errors stay inside.
     void Unload() override;
@@ -117,6 +118,8 @@ private:
     user::HWND m_hWnd = 0;
     bool m_loaded = false;
     bool m_unloading = false;
+    int m_loading = 0; // Form_Load under way
+    bool m_unloadedWhileLoading = false;
     QEventLoop* m_modalLoop = nullptr;
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true); // gone with the window object
     TwipsRect m_place;

@@ -146,6 +146,7 @@ QVariant Evaluate(QWebEnginePage& page, const QString& script)
             answer->loop->quit();
     });
     QTimer::singleShot(10000, &loop, &QEventLoop::quit);
+    QObject::connect(&page, &QObject::destroyed, &loop, &QEventLoop::quit); // with its control, say
     if (!answer->answered)
         loop.exec();
     answer->loop = nullptr;
@@ -216,7 +217,7 @@ void WebBrowser::SendTail()
 QString HtmlBody::InnerHTML() const
 {
     CheckCurrent();
-    const WebBrowser::WaitOnPage wait(m_browser.m_waits);
+    const WebBrowser::WaitOnPage wait(m_browser);
     m_browser.SendTail();
     const QVariant html = Evaluate(*m_browser.Page(), FinishBody + WrittenBody);
     if (!html.isValid() || html.isNull())

@@ -64,6 +64,7 @@ QByteArray RenderPdf(QWebEnginePage& page, const QPageLayout& layout, const QPag
                 layout, pages);
         });
     QTimer::singleShot(RenderTimeoutMs, &loop, &QEventLoop::quit);
+    QObject::connect(&page, &QObject::destroyed, &loop, &QEventLoop::quit); // with its control, say
     if (!outcome->done)
         loop.exec();
     outcome->loop = nullptr;
@@ -105,14 +106,18 @@ QString Prepare(QWebEnginePage& page, const QPrinter& printer, std::optional<Pre
         return CannotApplyMessage(c, cannot);
     // Every page first: which of the chosen pages exist is known only from the document. The
     // control prints every page when none of those it is asked for exists.
+    const QPointer<QWebEnginePage> alive(&page); // the render waits, running other events
     print.pdf = RenderPdf(page, c.layout, {});
     if (ChoosesPages(c)) {
         const int count = PdfPageCount(print.pdf);
         const std::optional<QPageRanges> pages = PagesToPrint(c, count);
         if (!pages)
             return NoPages(c, count);
-        if (!pages->isEmpty())
+        if (!pages->isEmpty()) {
+            if (!alive)
+                rt::Raise(errPrinter, {}, QStringLiteral("Printer error: the page went before it was printed"));
             print.pdf = RenderPdf(page, c.layout, *pages);
+        }
     }
     prepared = std::move(print);
     return {};
@@ -142,10 +147,17 @@ void PrintPage(QWebEnginePage& page, bool promptUser)
 {
     QPrinter printer(QPrinter::HighResolution);
     std::optional<PreparedPrint> prepared;
-    if (promptUser && !ChoosePrinter(printer, [&](QPrinter& chosen) { return Prepare(page, chosen, prepared); }))
+    // The dialog runs other events while it is open: the page may go with its control meanwhile.
+    const QPointer<QWebEnginePage> alive(&page);
+    const auto inHand = [&alive]() -> QWebEnginePage& {
+        if (!alive)
+            rt::Raise(errPrinter, {}, QStringLiteral("Printer error: the page went before it was printed"));
+        return *alive;
+    };
+    if (promptUser && !ChoosePrinter(printer, [&](QPrinter& chosen) { return Prepare(inHand(), chosen, prepared); }))
         return;
     if (!prepared) { // no dialog, or one that was not checked
-        if (const QString problem = Prepare(page, printer, prepared); !problem.isEmpty())
+        if (const QString problem = Prepare(inHand(), printer, prepared); !problem.isEmpty())
             rt::Raise(errPrinter, {}, QStringLiteral("Printer error: ") + problem);
     }
     Deliver(*prepared);

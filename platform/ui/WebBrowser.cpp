@@ -395,7 +395,7 @@ void WebBrowser::ExecWB(std::int32_t cmdID, std::int32_t cmdexecopt)
 {
     if (cmdID != OLECMDID_PRINT)
         rt::Raise(rt::errInvalidProcedureCall);
-    const WaitOnPage wait(m_waits);
+    const WaitOnPage wait(*this);
     SendTail();
     PrintPage(*m_page, cmdexecopt == OLECMDEXECOPT_PROMPTUSER);
 }

@@ -38,6 +38,7 @@
 #include "PrintDialog.h"
 #include "user/Messages.h"
 
+#include <QPointer>
 #include <QVariant>
 #include <cstdint>
 #include <map>
@@ -144,20 +145,27 @@ public:
 
 private:
     friend class HtmlBody;
-    // Counts a read of the body or a print under way for as long as it lasts.
+    // Counts a read of the body or a print under way for as long as it lasts; events run during
+    // the wait, and the control may be destroyed before it ends.
     class WaitOnPage {
     public:
-        explicit WaitOnPage(int& waits)
-            : m_waits(waits)
+        explicit WaitOnPage(WebBrowser& browser)
+            : m_browser(browser)
+            , m_life(browser.Life())
         {
-            ++m_waits;
+            ++m_browser.m_waits;
         }
-        ~WaitOnPage() { --m_waits; }
+        ~WaitOnPage()
+        {
+            if (m_life)
+                --m_browser.m_waits;
+        }
         WaitOnPage(const WaitOnPage&) = delete;
         WaitOnPage& operator=(const WaitOnPage&) = delete;
 
     private:
-        int& m_waits;
+        WebBrowser& m_browser;
+        QPointer<QObject> m_life;
     };
     QWebEnginePage* Page() const;
     SilentPage* NewPage();
