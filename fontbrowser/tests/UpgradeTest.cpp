@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <csignal>
 #include <map>
+#include <utility>
 
 namespace {
 
@@ -39,7 +40,7 @@ QByteArray VersionFile(const QString& address, const char* version, const QByteA
 // StartCheck it raises UpdateCheckComplete with the number it is given.
 class FakeVarelon final : public QDBusVirtualObject {
 public:
-    enum class Answer { Value, Error, Never };
+    enum class Answer { Value, Error, Never, Later, WrongType };
     explicit FakeVarelon(const PrivateBus& bus)
         : m_bus(bus.Connect(QStringLiteral("fake-varelon")))
     {
@@ -60,13 +61,19 @@ public:
         const Answer answer = answers.count(member) ? answers.at(member) : Answer::Value;
         if (answer == Answer::Never)
             return true;
+        if (answer == Answer::Later) {
+            held.push_back(message);
+            return true;
+        }
         if (answer == Answer::Error) {
             connection.send(message.createErrorReply(QStringLiteral("org.orvane.Varelon.Error.E800409C6"),
                 Varelon::ErrorSource + QStringLiteral("\nRefused.")));
             return true;
         }
         QDBusMessage reply = message.createReply();
-        if (member == QLatin1String("CreateUpdateCheck"))
+        if (answer == Answer::WrongType)
+            reply << QStringLiteral("not what was asked for");
+        else if (member == QLatin1String("CreateUpdateCheck"))
             reply << QVariant::fromValue(QDBusObjectPath(Varelon::ObjectPathPrefix + QStringLiteral("1")));
         else if (member == QLatin1String("Major") || member == QLatin1String("Minor"))
             reply << (member == QLatin1String("Major") ? 1 : 0);
@@ -79,9 +86,17 @@ public:
             QDBusMessage event = QDBusMessage::createTargetedSignal(
                 message.service(), message.path(), Varelon::ObjectInterface, QStringLiteral("UpdateCheckComplete"));
             event << eventNumber << QString();
-            connection.send(event);
+            for (int i = 0; i < events; ++i)
+                connection.send(event);
         }
         return true;
+    }
+    // Answers the calls held back for later, now.
+    void AnswerHeld()
+    {
+        answers.clear();
+        for (const QDBusMessage& message : std::exchange(held, {}))
+            handleMessage(message, m_bus);
     }
     int Count(const char* member) const
     {
@@ -91,7 +106,9 @@ public:
     bool registered = false;
     std::map<QString, Answer> answers;
     int eventNumber = 0;
+    int events = 1; // raised this often
     std::vector<QString> calls;
+    std::vector<QDBusMessage> held;
 
 private:
     QDBusConnection m_bus;
@@ -356,6 +373,9 @@ TEST_F(Upgrade, AServerThatDoesNotAnswerNeverHoldsUpTheWindowAndIsReportedAfterI
         { "the published build refused after the event", { { QStringLiteral("Build"), Answer::Error } },
             "Critical error while attempting to update the display state.", "m_cUpdateCheck_UpdateCheckComplete",
             refused, true },
+        { "a text for the published major", { { QStringLiteral("Major"), Answer::WrongType } },
+            "Critical error while attempting to update the display state.", "m_cUpdateCheck_UpdateCheckComplete",
+            QStringLiteral("Error=(440) Automation error"), true },
     };
     WatchLogs();
     for (const Case& c : cases) {
@@ -583,6 +603,62 @@ TEST_F(Upgrade, WhileTheHistorysLogWindowLoadsTheMainWindowCanBeClosedOrAFaceCli
             f->Unload();
         modMain::ReleaseMainForm();
     }
+}
+
+} // namespace
+
+namespace {
+
+// The main window closes before the server has made the object: the object is let go of as soon
+// as it comes.
+TEST_F(Upgrade, AnObjectThatComesAfterTheWindowClosedIsReleased)
+{
+    QTemporaryDir noServices;
+    StartBus(web.Url(QString()), noServices.path());
+    auto fake = std::make_unique<FakeVarelon>(*bus);
+    ASSERT_TRUE(fake->registered);
+    fake->answers[QStringLiteral("CreateUpdateCheck")] = FakeVarelon::Answer::Later;
+    frmMain* f = Start();
+    ASSERT_NE(f, nullptr);
+    f->mnuHelpUpgrade_Click();
+    ASSERT_TRUE(WaitFor([&] { return fake->held.size() == 1; }, 10000));
+    f->Unload();
+    modMain::ReleaseMainForm();
+    fake->calls.clear();
+    fake->AnswerHeld();
+    EXPECT_TRUE(WaitFor([&] { return fake->Count("Release") == 1; }, 10000));
+    Pump(200);
+    EXPECT_EQ(fake->calls, (std::vector<QString> { QStringLiteral("CreateUpdateCheck"), QStringLiteral("Release") }))
+        << "released, and nothing else asked of it";
+    EXPECT_TRUE(boxes->shown.empty());
+    fake.reset();
+}
+
+} // namespace
+
+namespace {
+
+// A server that raises the outcome again and again: it is shown once.
+TEST_F(Upgrade, AnOutcomeRaisedMoreThanOnceIsShownOnce)
+{
+    WatchLogs();
+    QTemporaryDir noServices;
+    StartBus(web.Url(QString()), noServices.path());
+    auto fake = std::make_unique<FakeVarelon>(*bus);
+    ASSERT_TRUE(fake->registered);
+    fake->events = 5;
+    frmMain* f = Start();
+    ASSERT_NE(f, nullptr);
+    f->mnuHelpUpgrade_Click();
+    ASSERT_TRUE(CheckOver(*f));
+    Pump(300);
+    ASSERT_EQ(logs.size(), 1u);
+    EXPECT_EQ(logs[0].body, QStringLiteral("<p>1.0.3</p>"));
+    EXPECT_EQ(fake->Count("VersionHistory"), 1);
+    EXPECT_TRUE(boxes->shown.empty());
+    f->Unload();
+    modMain::ReleaseMainForm();
+    fake.reset();
 }
 
 } // namespace
