@@ -2,8 +2,10 @@
 #include "TestSupport.h"
 #include "runtime/ErrObject.h"
 #include "runtime/Forms.h"
+#include "ui/CommonDialog.h"
 #include "ui/Menu.h"
 
+#include <QApplication>
 #include <QMenuBar>
 #include <QTimer>
 #include <QWidget>
@@ -230,6 +232,27 @@ TEST(Form, AWindowUnloadedWhileItLoadsIsNotShownAfterwards)
     again.Load();
     EXPECT_TRUE(again.IsLoaded());
     again.Unload();
+}
+
+// The window a file dialog was opened over is destroyed by a handler that runs while the dialog is
+// open: the dialog goes with it, and the command ends as cancelled.
+TEST(Form, AFileDialogWhoseWindowIsDestroyedMeanwhileEndsAsCancelled)
+{
+    auto owner = std::make_unique<RecordingForm>(QStringLiteral("owner"));
+    owner->Load();
+    owner->Show();
+    QApplication::setActiveWindow(owner->Window());
+    ASSERT_EQ(QApplication::activeWindow(), owner->Window());
+    ui::CommonDialog dialog(QStringLiteral("dlgCommon"));
+    dialog.CancelError = true;
+    bool destroyed = false;
+    QTimer::singleShot(200, [&] {
+        owner->Unload();
+        owner.reset();
+        destroyed = true;
+    });
+    EXPECT_EQ(testing_support::ErrorOf([&] { dialog.ShowOpen(); }), rt::errCancel);
+    EXPECT_TRUE(destroyed);
 }
 
 // A scripted user whose check fails closes the modal window it was acting in; one that passes

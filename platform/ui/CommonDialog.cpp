@@ -1,10 +1,12 @@
 #include "CommonDialog.h"
 
+#include "OwnedDialog.h"
 #include "runtime/ErrObject.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
+#include <QPointer>
 #include <QRegularExpression>
 #include <utility>
 
@@ -18,25 +20,29 @@ class QtFileDialog final : public FileDialogPresenter {
 public:
     std::optional<QString> ShowOpen(const CommonDialog& s) override
     {
-        QFileDialog dialog(QApplication::activeWindow(), s.DialogTitle);
-        dialog.setAcceptMode(QFileDialog::AcceptOpen);
-        dialog.setFileMode((s.Flags & cdlOFNFileMustExist) ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+        // The window it opens over may be destroyed while it is open, and its children with it: the
+        // dialog is on the heap, and gone with that window.
+        const OwnedDialog<QFileDialog> owned { new QFileDialog(QApplication::activeWindow(), s.DialogTitle) };
+        QFileDialog* const dialog = owned.dialog;
+        dialog->setAcceptMode(QFileDialog::AcceptOpen);
+        dialog->setFileMode((s.Flags & cdlOFNFileMustExist) ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
         const QStringList filters = QtNameFilters(s.Filter);
         if (!filters.isEmpty()) {
-            dialog.setNameFilters(filters);
+            dialog->setNameFilters(filters);
             if (s.FilterIndex >= 1 && s.FilterIndex <= filters.size())
-                dialog.selectNameFilter(filters[s.FilterIndex - 1]);
+                dialog->selectNameFilter(filters[s.FilterIndex - 1]);
         }
         if (!s.DefaultExt.isEmpty())
-            dialog.setDefaultSuffix(s.DefaultExt);
+            dialog->setDefaultSuffix(s.DefaultExt);
         // Qt would start in the working folder, which says nothing to the user.
         if (!s.FileName.contains(QLatin1Char('/')))
-            dialog.setDirectory(QDir::homePath());
+            dialog->setDirectory(QDir::homePath());
         if (!s.FileName.isEmpty())
-            dialog.selectFile(s.FileName);
-        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+            dialog->selectFile(s.FileName);
+        const bool accepted = dialog->exec() == QDialog::Accepted;
+        if (!owned.dialog || !accepted || dialog->selectedFiles().isEmpty())
             return std::nullopt;
-        return dialog.selectedFiles().constFirst();
+        return dialog->selectedFiles().constFirst();
     }
 };
 

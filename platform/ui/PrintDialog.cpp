@@ -1,5 +1,6 @@
 #include "PrintDialog.h"
 
+#include "OwnedDialog.h"
 #include "runtime/MsgBox.h"
 
 #include <QAbstractButton>
@@ -81,10 +82,13 @@ bool ChoosePrinter(QPrinter& printer, const PrintCheck& check)
 {
     if (g_presenter)
         return g_presenter->Choose(printer);
-    CheckedPrintDialog dialog(printer, QApplication::activeWindow(), check);
-    const bool accepted = dialog.exec() == QDialog::Accepted;
-    if (dialog.failure)
-        std::rethrow_exception(dialog.failure);
+    const OwnedDialog<CheckedPrintDialog> owned { new CheckedPrintDialog(
+        printer, QApplication::activeWindow(), check) };
+    const bool accepted = owned.dialog->exec() == QDialog::Accepted;
+    if (!owned.dialog)
+        return false; // gone with the window it was shown over
+    if (owned.dialog->failure)
+        std::rethrow_exception(owned.dialog->failure);
     return accepted;
 }
 
