@@ -662,3 +662,38 @@ TEST_F(Upgrade, AnOutcomeRaisedMoreThanOnceIsShownOnce)
 }
 
 } // namespace
+
+namespace {
+
+// Another client of the bus raises the event at the check's object, as the server would: only the
+// server that made the object is heard.
+TEST_F(Upgrade, AnOutcomeFromAnotherClientOfTheBusIsNotHeard)
+{
+    WatchLogs();
+    web.NeverAnswer(Path);
+    frmMain* f = Start();
+    ASSERT_NE(f, nullptr);
+    f->mnuHelpUpgrade_Click();
+    ASSERT_TRUE(WaitFor([&] { return web.Requests().size() == 1; }, 10000));
+    const QString glyphx
+        = QDBusConnection(QStringLiteral("glyphx:") + bus->Address()).baseService(); // the check's connection
+    ASSERT_FALSE(glyphx.isEmpty());
+    QDBusConnection stranger = bus->Connect(QStringLiteral("stranger"));
+    for (const QString& target : { glyphx, QString() }) {
+        QDBusMessage event = target.isEmpty()
+            ? QDBusMessage::createSignal(
+                f->m_cUpdateCheck->ObjectPath(), Varelon::ObjectInterface, QStringLiteral("UpdateCheckComplete"))
+            : QDBusMessage::createTargetedSignal(target, f->m_cUpdateCheck->ObjectPath(), Varelon::ObjectInterface,
+                QStringLiteral("UpdateCheckComplete"));
+        event << 0 << QString();
+        ASSERT_TRUE(stranger.send(event));
+    }
+    Pump(500);
+    EXPECT_TRUE(boxes->shown.empty());
+    EXPECT_TRUE(logs.empty());
+    ASSERT_NE(f->m_cUpdateCheck, nullptr);
+    EXPECT_TRUE(f->m_cUpdateCheck->IsActive()) << "still waiting for its server";
+    QDBusConnection::disconnectFromBus(QStringLiteral("stranger"));
+}
+
+} // namespace
