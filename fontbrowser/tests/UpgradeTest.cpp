@@ -462,9 +462,9 @@ TEST_F(Upgrade, ACheckThatHearsNothingByItsDeadlineFailsAndTheCommandWorksAgain)
     web.NeverAnswer(Path);
     frmMain* f = Start();
     ASSERT_NE(f, nullptr);
-    f->m_upgradeDeadlines.checkMs = 1500;
+    f->m_upgradeDeadlines.checkMs = 3000;
     f->mnuHelpUpgrade_Click();
-    ASSERT_TRUE(WaitFor([&] { return web.Requests().size() == 1; }, 10000));
+    EXPECT_TRUE(WaitFor([&] { return web.Requests().size() == 1; }, 3000)) << "the check was under way";
     ASSERT_TRUE(CheckOver(*f));
     ASSERT_EQ(boxes->shown.size(), 1u);
     EXPECT_EQ(boxes->shown[0].prompt,
