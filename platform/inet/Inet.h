@@ -8,10 +8,10 @@
 // no_proxy...); no cookie engine; the flags' meanings (no cache read or written, "Pragma: no-cache"
 // and "Cache-Control: no-cache" sent, never a prompt); a connect time-out of 30 seconds, an abort
 // when the body stalls (no byte of it, or under 1 byte a second, for 60 seconds: header and trailer
-// lines do not count) and one when the whole request takes over 3 minutes; a body of at most 1 MiB
-// and status lines, headers and trailers of at most 256 KiB together, so that no peer makes a
-// request hold more memory or time than that. The HTTP status is not looked at: an error page is a
-// body like any other.
+// lines do not count) and one when the whole request takes over 2.5 minutes, so that a client that
+// waits 3 minutes hears why; a body of at most 1 MiB and status lines, headers and trailers of at
+// most 256 KiB together, so that no peer makes a request hold more memory or time than that. The
+// HTTP status is not looked at: an error page is a body like any other.
 #include <cstdint>
 #include <functional>
 
@@ -48,7 +48,7 @@ std::uint32_t GetLastError();
 
 inline constexpr long DefaultConnectMs = 30000;
 inline constexpr long DefaultStallMs = 60000;
-inline constexpr long DefaultTotalMs = 180000;
+inline constexpr long DefaultTotalMs = 150000;
 
 // Time limits in milliseconds for the requests that follow, process-wide (tests shorten them). A
 // request over one of them fails with CURLE_OPERATION_TIMEDOUT (28).
