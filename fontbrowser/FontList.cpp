@@ -14,7 +14,7 @@
 #include <mutex>
 #include <string>
 #include <string_view>
-#include <unordered_set>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -116,10 +116,47 @@ void InFamilyOrder(FcFontSet* set, int from)
         set->fonts[i] = keyed[static_cast<std::size_t>(i - from)].second;
 }
 
-// Qt's list as it is made: the fonts listed so far, and the faces seen in them.
+std::vector<FcValue> Values(FcPattern* font, const char* object)
+{
+    std::vector<FcValue> values;
+    FcValue v;
+    for (int n = 0; FcPatternGet(font, object, n, &v) == FcResultMatch; ++n)
+        values.push_back(v);
+    return values;
+}
+
+bool Within(const std::vector<FcValue>& a, const std::vector<FcValue>& b)
+{
+    return std::all_of(a.begin(), a.end(), [&](const FcValue& x) {
+        return std::any_of(b.begin(), b.end(), [&](const FcValue& y) { return FcValueEqual(x, y); });
+    });
+}
+
+// How fontconfig's list takes a second font of a file and face already listed (a variable font's
+// default instance beside the variable face, a face added again as the program's own): as a font
+// of its own when the values of some element listed differ as sets; as the same font when every
+// element holds equal values of one type in one order, where its hash of them agrees as well; and
+// anything between is not known here.
+enum class Twin : char { Other, Same, Unknown };
+
+Twin TwinOf(FcPattern* earlier, FcPattern* font, const FcObjectSet* os)
+{
+    bool same = true;
+    for (int o = 0; o < os->nobject; ++o) {
+        const std::vector<FcValue> a = Values(earlier, os->objects[o]), b = Values(font, os->objects[o]);
+        if (!Within(a, b) || !Within(b, a))
+            return Twin::Other;
+        same = same && a.size() == b.size()
+            && std::equal(a.begin(), a.end(), b.begin(),
+                [](const FcValue& x, const FcValue& y) { return x.type == y.type && FcValueEqual(x, y); });
+    }
+    return same ? Twin::Same : Twin::Unknown;
+}
+
+// Qt's list as it is made: the fonts listed so far, and the fonts listed of each face.
 struct Listing {
     FcFontSet* listed = FcFontSetCreate();
-    std::unordered_set<FileAndIndex, FileAndIndexHash> seen;
+    std::unordered_map<FileAndIndex, std::vector<FcPattern*>, FileAndIndexHash> seen;
     Listing() = default;
     Listing(Listing&& o) noexcept
         : listed(std::exchange(o.listed, nullptr))
@@ -170,8 +207,17 @@ bool ListSet(Listing& l, FcConfig* config, FcSetName name, FcPattern* p, FcObjec
             continue;
         }
         FcPatternGetInteger(font, FC_INDEX, 0, &index);
-        // The same file and face twice may be one listed font; fontconfig decides.
-        quick = l.seen.insert({ reinterpret_cast<const char*>(file), index }).second;
+        std::vector<FcPattern*>& twins = l.seen[{ reinterpret_cast<const char*>(file), index }];
+        Twin twin = Twin::Other;
+        for (std::size_t t = 0; t < twins.size() && twin == Twin::Other; ++t)
+            twin = TwinOf(twins[t], font, os);
+        if (twin == Twin::Unknown) {
+            quick = false;
+            continue;
+        }
+        if (twin == Twin::Same)
+            continue; // listed as the first of the two
+        twins.push_back(font);
         const bool asIs = FcPatternGet(font, FC_ANTIALIAS, 0, &v) == FcResultNoMatch
             && NamesStayInOrder(font, FC_FAMILYLANG, lang) && NamesStayInOrder(font, FC_STYLELANG, lang);
         AddReferenced(asIs ? l.listed : odd, font);

@@ -10,6 +10,7 @@
 
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 
 namespace {
@@ -40,7 +41,9 @@ struct Request {
     }
 };
 
-// The fixtures' installed fonts, and the localized one and the machine's fonts if asked for.
+// The fixtures' installed fonts and the faces listed in more than one way (a variable font and its
+// instances, a colour font, a collection, one face in two files), and the localized one and the
+// machine's fonts if asked for.
 // A rule of the configuration sets one face's antialiasing as it is scanned (into a cache of
 // the tests' own).
 FcConfig* Config(bool named, bool system)
@@ -50,8 +53,8 @@ FcConfig* Config(bool named, bool system)
     const QByteArray xml
         = "<?xml version=\"1.0\"?><!DOCTYPE fontconfig SYSTEM \"urn:fontconfig:fonts.dtd\"><fontconfig>"
         + QByteArray(system ? "<dir>/usr/share/fonts</dir><cachedir>/var/cache/fontconfig</cachedir>" : "")
-        + (named ? "<dir>" + fixtures + "/named</dir>" : QByteArray()) + "<dir>" + fixtures
-        + "/installed</dir><cachedir>" + cache.path().toUtf8() + "</cachedir>"
+        + (named ? "<dir>" + fixtures + "/named</dir>" : QByteArray()) + "<dir>" + fixtures + "/installed</dir><dir>"
+        + fixtures + "/kinds</dir><cachedir>" + cache.path().toUtf8() + "</cachedir>"
         + "<match target=\"scan\"><test name=\"family\"><string>Glyphary Serif</string></test>"
           "<edit name=\"antialias\" mode=\"assign\"><bool>false</bool></edit></match></fontconfig>";
     FcConfig* config = FcConfigCreate();
@@ -72,34 +75,49 @@ std::string FaceOf(FcPattern* font)
     return (file ? reinterpret_cast<const char*>(file) : "") + std::string("#") + std::to_string(index);
 }
 
+// Where the two fonts differ in what Qt reads: the element and value, or empty when nowhere.
+std::string Difference(FcPattern* a, FcPattern* b)
+{
+    std::vector<const char*> read(std::begin(QtElements), std::end(QtElements));
+    read.push_back(FC_ANTIALIAS);
+    for (const char* element : read) {
+        FcValue x, y;
+        for (int n = 0;; ++n) {
+            const bool inA = FcPatternGet(a, element, n, &x) == FcResultMatch;
+            const bool inB = FcPatternGet(b, element, n, &y) == FcResultMatch;
+            if (inA != inB || (inA && !FcValueEqual(x, y)))
+                return element + std::string(" value ") + std::to_string(n);
+            if (!inA)
+                break;
+        }
+    }
+    return {};
+}
+
 // Every value of every element Qt reads, in order, is the same in both lists, and no font is
-// in one list only. Qt also reads antialias, which fontconfig's list never holds.
+// in one list only; a file's face may be listed more than once (a variable face and its default
+// instance). Qt also reads antialias, which fontconfig's list never holds.
 void ExpectSameForQt(FcFontSet* quick, FcFontSet* real)
 {
     ASSERT_TRUE(quick);
     ASSERT_TRUE(real);
     EXPECT_EQ(quick->nfont, real->nfont);
-    std::map<std::string, FcPattern*> quickFaces;
+    std::multimap<std::string, FcPattern*> quickFaces;
     for (int i = 0; i < quick->nfont; ++i)
-        quickFaces[FaceOf(quick->fonts[i])] = quick->fonts[i];
+        quickFaces.emplace(FaceOf(quick->fonts[i]), quick->fonts[i]);
     for (int i = 0; i < real->nfont; ++i) {
         const std::string face = FaceOf(real->fonts[i]);
-        const auto found = quickFaces.find(face);
-        ASSERT_NE(found, quickFaces.end()) << face;
-        std::vector<const char*> read(std::begin(QtElements), std::end(QtElements));
-        read.push_back(FC_ANTIALIAS);
-        for (const char* element : read) {
-            FcValue a, b;
-            int n = 0;
-            for (;; ++n) {
-                const bool inQuick = FcPatternGet(found->second, element, n, &a) == FcResultMatch;
-                const bool inReal = FcPatternGet(real->fonts[i], element, n, &b) == FcResultMatch;
-                ASSERT_EQ(inQuick, inReal) << face << " " << element << " value " << n;
-                if (!inQuick)
-                    break;
-                EXPECT_TRUE(FcValueEqual(a, b)) << face << " " << element << " value " << n;
+        auto [from, to] = quickFaces.equal_range(face);
+        ASSERT_NE(from, to) << face << " is not in the quick list";
+        std::string difference = Difference(from->second, real->fonts[i]);
+        auto found = from;
+        for (auto it = from; it != to && !difference.empty(); ++it)
+            if (Difference(it->second, real->fonts[i]).empty()) {
+                difference.clear();
+                found = it;
             }
-        }
+        EXPECT_EQ(difference, "") << face;
+        quickFaces.erase(found);
     }
 }
 
@@ -146,7 +164,35 @@ TEST(FontList, HoldsWhatFontconfigsListHoldsOfEveryElementQtReads)
     FcConfigDestroy(config);
 }
 
-TEST(FontList, StepsAsideForAnyOtherListAndForAFaceListedTwice)
+// What fontconfig lists twice, once or not at all of one file and face, listed alike.
+TEST(FontList, ListsEveryFaceOfVariableColourAndCollectionFilesAsFontconfigDoes)
+{
+    FcConfig* config = Config(false, false);
+    ASSERT_TRUE(config);
+    Request qt;
+    FontSet quick(fontlookup::QuickList(config, qt.all, qt.os));
+    FontSet real(fontlookup::RealFontList(config, qt.all, qt.os));
+    ASSERT_TRUE(quick) << "the quick list answers";
+    ExpectSameForQt(quick.get(), real.get());
+    std::multiset<std::string> faces;
+    for (int i = 0; i < quick->nfont; ++i)
+        faces.insert(FaceOf(quick->fonts[i]).substr(FaceOf(quick->fonts[i]).rfind('/') + 1));
+    for (const char* file : { "GlypharyFlex[wght].ttf", "GlypharyFlexCopy[wght].ttf" }) {
+        EXPECT_EQ(faces.count(file + std::string("#0")), 2u) << file << ": the variable face and its default";
+        EXPECT_EQ(faces.count(file + std::string("#65536")), 1u) << file << ": a named instance";
+    }
+    EXPECT_EQ(faces.count("GlypharyPairs.ttc#1"), 1u);
+
+    // An installed face added again as the program's own: fontconfig lists the two as one.
+    const QByteArray installed = qgetenv("GLYPHARY_TEST_FONTS") + "/installed/GlypharySans-Bold.ttf";
+    ASSERT_TRUE(FcConfigAppFontAddFile(config, reinterpret_cast<const FcChar8*>(installed.constData())));
+    quick.reset(fontlookup::QuickList(config, qt.all, qt.os));
+    real.reset(fontlookup::RealFontList(config, qt.all, qt.os));
+    ExpectSameForQt(quick.get(), real.get());
+    FcConfigDestroy(config);
+}
+
+TEST(FontList, StepsAsideForAnyOtherList)
 {
     FcConfig* config = Config(true, false);
     ASSERT_TRUE(config);
@@ -161,11 +207,6 @@ TEST(FontList, StepsAsideForAnyOtherListAndForAFaceListedTwice)
     EXPECT_FALSE(fontlookup::QuickList(config, qt.all, fewer.get())) << "fewer elements";
     EXPECT_FALSE(fontlookup::QuickList(config, nullptr, qt.os));
     FcPatternDestroy(some);
-
-    // An installed face added again as the program's own: fontconfig lists the two as one.
-    const QByteArray installed = qgetenv("GLYPHARY_TEST_FONTS") + "/installed/GlypharySans-Bold.ttf";
-    ASSERT_TRUE(FcConfigAppFontAddFile(config, reinterpret_cast<const FcChar8*>(installed.constData())));
-    EXPECT_FALSE(fontlookup::QuickList(config, qt.all, qt.os));
     FcConfigDestroy(config);
 }
 

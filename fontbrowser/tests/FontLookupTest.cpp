@@ -27,8 +27,9 @@ struct SetDeleter {
 using Pattern = std::unique_ptr<FcPattern, PatternDeleter>;
 using FontSet = std::unique_ptr<FcFontSet, SetDeleter>;
 
-// The system's fonts, the fixtures, and one fixture again as a font of the program's own, which
-// ties with its installed copy: the installed one must win, as it does in fontconfig.
+// The system's fonts, the fixtures (a variable font with its instances, twice, and a colour font
+// among them), and one fixture again as a font of the program's own, which ties with its installed
+// copy: the installed one must win, as it does in fontconfig.
 class FontLookup : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
@@ -38,8 +39,9 @@ protected:
         s_cache = new QTemporaryDir;
         const QByteArray xml = "<?xml version=\"1.0\"?><!DOCTYPE fontconfig SYSTEM \"urn:fontconfig:fonts.dtd\">"
                                "<fontconfig><dir>/usr/share/fonts</dir><dir>"
-            + fixtures + "/installed</dir><dir>" + fixtures + "/extra</dir><cachedir>/var/cache/fontconfig</cachedir>"
-            + "<cachedir>" + s_cache->path().toUtf8() + "</cachedir>"
+            + fixtures + "/installed</dir><dir>" + fixtures + "/extra</dir><dir>" + fixtures
+            + "/kinds</dir><cachedir>/var/cache/fontconfig</cachedir>" + "<cachedir>" + s_cache->path().toUtf8()
+            + "</cachedir>"
             + "<alias><family>Glyphary Alias</family><prefer><family>Glyphary Sans</family></prefer></alias>"
               "<alias><family>sans-serif</family><prefer><family>Glyphary Sans</family></prefer></alias>"
               "</fontconfig>";

@@ -4,6 +4,8 @@
 installed/  the screen's fonts of the tests (named in the tests' fontconfig configuration)
 extra/      font files that are not installed, for previewing a file
 named/      a face named in two languages, for the font lists of other desktops
+kinds/      faces fontconfig lists in more than one way: a variable font with named instances, a
+            colour font, a collection, and one face in two files
 
 Every outline glyph is a plain box or bar: the fonts are for naming and counting, not for reading.
 """
@@ -17,6 +19,7 @@ from fontTools.misc.psCharStrings import T1CharString
 from fontTools.pens.t2CharStringPen import T2CharStringPen
 from fontTools.pens.ttGlyphPen import TTGlyphPen
 from fontTools.ttLib import TTCollection, TTFont
+from fontTools.ttLib.tables.TupleVariation import TupleVariation
 
 CHARS = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789"
 
@@ -61,6 +64,29 @@ def outline_font(family, style, typographic=None, width=600, weight=400, italic=
                 usWinAscent=800, usWinDescent=200)
     fb.setupPost(italicAngle=-12 if italic else 0)
     fb.font["head"].macStyle = (1 if bold else 0) | (2 if italic else 0)
+    return fb.font
+
+
+def variable_font(family, instances):
+    """A variable font with a weight axis from 300 to 700 (default 400) whose stems thicken with
+    it, and named instances given as (style name, weight)."""
+    font = outline_font(family, "Regular")
+    fb = FontBuilder(font=font)
+    fb.setupFvar(axes=[("wght", 300, 400, 700, "Weight")],
+                 instances=[{"stylename": style, "location": {"wght": weight}} for style, weight in instances])
+    # The glyph's eight points and four phantom points: the inner edge of each stem moves.
+    thicker = [(0, 0), (70, 0), (70, 0), (0, 0), (-70, 0), (0, 0), (0, 0), (-70, 0)] + [(0, 0)] * 4
+    fb.setupGvar({n: [TupleVariation({"wght": (0, 1.0, 1.0)}, list(thicker))]
+                  for n in font.getGlyphOrder() if n not in (".notdef", "space")})
+    return fb.font
+
+
+def colour_font(family):
+    """An outline font whose letters are also drawn in colour (COLR and CPAL, version 0)."""
+    font = outline_font(family, "Regular")
+    fb = FontBuilder(font=font)
+    fb.setupCPAL([[(0.8, 0.1, 0.1, 1.0)]])
+    fb.setupCOLR({n: [(n, 0)] for n in font.getGlyphOrder() if n not in (".notdef", "space")})
     return fb.font
 
 
@@ -176,6 +202,18 @@ def main(outdir):
     world["name"].setName("Glyphary Welt", 1, 3, 1, 0x407)
     world["name"].setName("Standard", 2, 3, 1, 0x407)
     world.save(os.path.join(named, "GlypharyWorld.ttf"))
+
+    # fontconfig lists a variable font's file as the variable face and as each of its instances,
+    # its default instance at the same index as the variable face.
+    kinds = os.path.join(outdir, "kinds")
+    os.makedirs(kinds, exist_ok=True)
+    flex = variable_font("Glyphary Flex", [("Light", 300), ("Regular", 400), ("Bold", 700)])
+    flex.save(os.path.join(kinds, "GlypharyFlex[wght].ttf"))
+    flex.save(os.path.join(kinds, "GlypharyFlexCopy[wght].ttf"))
+    colour_font("Glyphary Colour").save(os.path.join(kinds, "GlypharyColour.ttf"))
+    collection = TTCollection()
+    collection.fonts = [outline_font("Glyphary Pair One", "Regular"), outline_font("Glyphary Pair Two", "Bold", weight=700)]
+    collection.save(os.path.join(kinds, "GlypharyPairs.ttc"))
 
 
 if __name__ == "__main__":
