@@ -16,6 +16,9 @@ PACKAGES=(
   at-spi2-core libatspi2.0-dev
   librsvg2-bin desktop-file-utils appstream dpkg-dev
   fonts-dejavu-core
+  # Font kinds the font tests also meet among the machine's fonts: a variable family, colour emoji,
+  # CJK, bitmap faces and Type 1-only families.
+  fonts-inter-variable fonts-noto-color-emoji fonts-wqy-microhei fonts-terminus-otb xfonts-scalable
   e2fsprogs
 )
 

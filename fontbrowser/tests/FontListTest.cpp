@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <iostream>
 #include <map>
 #include <memory>
 #include <set>
@@ -126,9 +127,25 @@ bool GermanDesktop()
     return qgetenv("FC_LANG") == "de";
 }
 
-TEST(FontList, HoldsWhatFontconfigsListHoldsOfEveryElementQtReads)
+// The machine's fonts are whatever the machine has: the quick list is fontconfig's, or it steps
+// aside. The fixtures hold nothing it cannot know.
+TEST(FontList, OnTheMachinesFontsIsFontconfigsListOrStepsAside)
 {
     FcConfig* config = Config(true, true);
+    ASSERT_TRUE(config);
+    Request qt;
+    FontSet quick(fontlookup::QuickList(config, qt.all, qt.os));
+    FontSet real(fontlookup::RealFontList(config, qt.all, qt.os));
+    if (quick)
+        ExpectSameForQt(quick.get(), real.get());
+    else
+        std::cout << "The quick list stepped aside for this machine's " << (real ? real->nfont : 0) << " fonts\n";
+    FcConfigDestroy(config);
+}
+
+TEST(FontList, HoldsWhatFontconfigsListHoldsOfEveryElementQtReads)
+{
+    FcConfig* config = Config(true, false);
     ASSERT_TRUE(config);
     Request qt;
     FontSet quick(fontlookup::QuickList(config, qt.all, qt.os));

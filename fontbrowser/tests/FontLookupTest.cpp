@@ -228,22 +228,25 @@ TEST_F(FontLookup, TheTrimmedSortIsTheFullOneWhereverTheQuickWayAnswers)
     std::vector<std::string> generic;
     for (size_t i = 0; i < families.size(); i += families.size() / 12 + 1)
         generic.push_back(families[i]);
-    generic.insert(generic.begin(), { "Glyphary Sans", "DejaVu Sans" });
+    generic.insert(generic.begin(), { "Glyphary Sans", "Glyphary Flex" });
     const std::vector<Case> cases = {
         { "", generic, { "en" }, true, false, true },
         { "Sans Serif", generic, { "en" }, true, false, true },
         { "", generic, { "en" }, false, true, true },
         { "", generic, {}, true, false, true },
         { "Glyphary Alias", generic, { "en" }, false, false, true },
-        { "DejaVu Sans", {}, { "en" }, true, true, true },
-        { "", { "Glyphary Sans", "\xEF\xBC\xAD\xEF\xBC\xB3 Gothic", "DejaVu Sans" }, { "en" }, true, false, true },
+        { "Glyphary Colour", {}, { "en" }, true, true, true },
+        { "", { "Glyphary Sans", "\xEF\xBC\xAD\xEF\xBC\xB3 Gothic", "Glyphary Colour" }, { "en" }, true, false, true },
+        // A variable family: its variable face and its instances.
+        { "Glyphary Flex", generic, { "en" }, true, false, true },
+        { "Glyphary Flex", {}, { "en" }, false, true, true },
         // The language spoken by none of the families' fonts, nothing to come first, two
         // languages (a language asked for, then the user's), a name that may fold to another: the
         // full sort, or the same list.
         { "", generic, { "ja" }, true, false, false },
         { "", { "No Such Family" }, { "en" }, true, false, false },
         { "", generic, { "en", "ja" }, true, false, false },
-        { "DejaVu Sans", {}, { "fr" }, true, true, false },
+        { "Glyphary Serif", {}, { "fr" }, true, true, false },
         { "Glyphary Sans", {}, { "en" }, true, true, false },
         { "sans-serif", {}, { "en" }, true, false, false },
         { "Gl\xC5\xBFphary Sans", generic, { "en" }, true, false, false },

@@ -178,7 +178,10 @@ TEST_F(HostileNames, TheDevicePageShowsEveryFaceAfterThem)
         if (child == &child->LastSibling())
             break;
     }
-    ASSERT_EQ(all.size(), names.size() + 5) << "the fixture faces and ours";
+    // Ours among the screen's faces, whichever fonts the screen has besides.
+    for (const QString& name : names)
+        EXPECT_TRUE(all.contains(name)) << name.toStdString();
+    EXPECT_TRUE(all.contains(QStringLiteral("Glyphary Sans")));
     ASSERT_TRUE(
         QTest::qWaitFor([&] { return BodyText(*f->webDisplay).contains(QStringLiteral("0123456789")); }, 20000));
     const QString text = BodyText(*f->webDisplay);

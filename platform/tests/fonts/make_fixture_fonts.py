@@ -22,6 +22,8 @@ from fontTools.ttLib import TTCollection, TTFont
 from fontTools.ttLib.tables.TupleVariation import TupleVariation
 
 CHARS = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789"
+# Enough of Latin for fontconfig to say a font speaks English, French and German.
+LATIN = "".join(chr(c) for c in list(range(0x21, 0x7F)) + list(range(0xA1, 0x180)) if chr(c) != " ")
 
 
 def glyph(width, bold):
@@ -40,12 +42,12 @@ def glyph(width, bold):
     return pen.glyph()
 
 
-def outline_font(family, style, typographic=None, width=600, weight=400, italic=False):
-    names = [".notdef", "space"] + ["g%02x" % ord(c) for c in CHARS]
+def outline_font(family, style, typographic=None, width=600, weight=400, italic=False, chars=CHARS):
+    names = [".notdef", "space"] + ["g%02x" % ord(c) for c in chars]
     fb = FontBuilder(1000, isTTF=True)
     fb.setupGlyphOrder(names)
     cmap = {ord(" "): "space"}
-    cmap.update({ord(c): "g%02x" % ord(c) for c in CHARS})
+    cmap.update({ord(c): "g%02x" % ord(c) for c in chars})
     fb.setupCharacterMap(cmap)
     bold = weight >= 700
     glyphs = {n: glyph(width, bold) for n in names}
@@ -68,9 +70,9 @@ def outline_font(family, style, typographic=None, width=600, weight=400, italic=
 
 
 def variable_font(family, instances):
-    """A variable font with a weight axis from 300 to 700 (default 400) whose stems thicken with
+    """A Latin variable font with a weight axis from 300 to 700 (default 400) whose stems thicken with
     it, and named instances given as (style name, weight)."""
-    font = outline_font(family, "Regular")
+    font = outline_font(family, "Regular", chars=LATIN)
     fb = FontBuilder(font=font)
     fb.setupFvar(axes=[("wght", 300, 400, 700, "Weight")],
                  instances=[{"stylename": style, "location": {"wght": weight}} for style, weight in instances])
@@ -82,8 +84,8 @@ def variable_font(family, instances):
 
 
 def colour_font(family):
-    """An outline font whose letters are also drawn in colour (COLR and CPAL, version 0)."""
-    font = outline_font(family, "Regular")
+    """A Latin outline font whose letters are also drawn in colour (COLR and CPAL, version 0)."""
+    font = outline_font(family, "Regular", chars=LATIN)
     fb = FontBuilder(font=font)
     fb.setupCPAL([[(0.8, 0.1, 0.1, 1.0)]])
     fb.setupCOLR({n: [(n, 0)] for n in font.getGlyphOrder() if n not in (".notdef", "space")})
