@@ -1,5 +1,5 @@
 // Glyphx: the font browser.
-#include "FontLookup.h"
+#include "fontlookup/Catalogue.h"
 #include "frmMain.h"
 #include "gdi/Gdi.h"
 #include "modMain.h"
@@ -62,9 +62,7 @@ int main(int argc, char** argv)
 {
     ui::PrepareProcess();
     // Thousands of fonts take a while to list: they are read while the window is being built.
-    gdi::ReadScreenFontsAhead();
-    fontlookup::IndexAhead();
-    fontlookup::ListAhead();
+    const fontlookup::Catalogue catalogue(&gdi::ReadScreenFamilies);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("glyphx"));
     // The installed desktop entry: Wayland desktops match the window to its name and icon by it.

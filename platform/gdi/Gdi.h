@@ -14,8 +14,11 @@
 #include <QString>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
+
+struct _FcConfig;
 
 namespace gdi {
 
@@ -144,9 +147,10 @@ using ScopedDeviceSeam = rt::ScopedSeam<const DeviceSeam, &SetDeviceSeam>;
 // Drops what is remembered of the screen's families, after fonts were added or removed.
 void ScreenFontsChanged();
 
-// Starts reading the screen's families on a thread of its own, for the first enumeration to find
-// them read: a program with thousands of fonts need not wait for them after its other start-up work.
-void ReadScreenFontsAhead();
+// The screen's families read from a configuration (fontconfig alone, so on any thread), for the
+// font catalogue's snapshot (fontlookup/Catalogue.h) to read ahead: the first enumeration takes
+// them if the fonts are still those they were read from.
+std::shared_ptr<void> ReadScreenFamilies(_FcConfig* config);
 
 // Font resources: font files added to this process's font table for a while. An added file's
 // faces are seen by the screen's enumeration and used by Qt's and the browser's rendering until

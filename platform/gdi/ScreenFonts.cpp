@@ -1,13 +1,15 @@
 // The screen's families, from fontconfig.
 #include "GdiInternal.h"
 
+#include "fontlookup/Catalogue.h"
+
 #include <fontconfig/fontconfig.h>
 
 #include <QHash>
 #include <QSet>
 
 #include <cstdint>
-#include <future>
+#include <memory>
 #include <utility>
 
 namespace gdi {
@@ -33,21 +35,7 @@ ScreenCache& Cache()
     return cache;
 }
 
-// The families read ahead on a thread of their own while the program starts, and what they were
-// read from: they stand only for that configuration, with no font added or removed since.
-struct ReadAhead {
-    std::future<ScreenCache> families;
-    FcConfig* config = nullptr;
-    std::uint64_t changes = 0;
-};
-
 std::uint64_t g_changes = 0; // fonts added or removed, and seams set
-
-ReadAhead& Ahead()
-{
-    static ReadAhead ahead;
-    return ahead;
-}
 
 QString FcString(FcPattern* p, const char* object, int n)
 {
@@ -126,21 +114,11 @@ void Load(ScreenCache& cache)
     cache.valid = true;
     // The current configuration also holds the fonts the program added itself.
     FcConfig* config = FcConfigGetCurrent();
-    ReadAhead& ahead = Ahead();
-    if (ahead.families.valid()) {
-        ScreenCache read;
-        try {
-            read = ahead.families.get();
-        } catch (...) {
-            // Read again below.
-        }
-        FcConfig* from = std::exchange(ahead.config, nullptr);
-        const bool current = read.valid && from == config && ahead.changes == g_changes && !detail::Seam();
-        FcConfigDestroy(from);
-        if (current) {
-            cache = std::move(read);
-            return;
-        }
+    // Read ahead by the catalogue's snapshot, from these fonts, with nothing changed here since.
+    if (auto read = std::static_pointer_cast<ScreenCache>(fontlookup::Catalogue::TakeScreen(config));
+        read && read->valid && g_changes == 0 && !detail::Seam()) {
+        cache = std::move(*read);
+        return;
     }
     if (const DeviceSeam* seam = detail::Seam(); seam && seam->families) {
         if (auto scripted = seam->families(detail::ScreenDeviceName)) {
@@ -185,29 +163,14 @@ void ScreenFontsChanged()
     Cache().valid = false;
 }
 
-void ReadScreenFontsAhead()
+std::shared_ptr<void> ReadScreenFamilies(FcConfig* config)
 {
-    ReadAhead& ahead = Ahead();
-    if (ahead.families.valid() || Cache().valid)
-        return;
-    // Held until the families are taken, so that the configuration cannot go and another take
-    // its address meanwhile.
-    FcConfig* config = FcConfigReference(nullptr);
-    if (!config)
-        return;
-    try {
-        ahead.families = std::async(std::launch::async, [config] { return FromFontconfig(config); });
-        ahead.config = config;
-        ahead.changes = g_changes;
-    } catch (...) {
-        FcConfigDestroy(config); // no thread to spare: the families are read when first asked for
-    }
+    return std::make_shared<ScreenCache>(FromFontconfig(config));
 }
 
 void detail::SettleReadAhead()
 {
-    if (Ahead().families.valid())
-        Ahead().families.wait();
+    fontlookup::Catalogue::Settle();
 }
 
 QString NearestScreenFamily(const QString& faceName)

@@ -2,14 +2,13 @@
 // fontconfig builds that list as new patterns, value by value, and Qt frees them at once: at ten
 // thousand fonts most of the database's making. The fonts' own patterns hold the same values, so
 // for the fonts whose listed pattern would be theirs unchanged, they are handed out as they are.
-#include "FontLookup.h"
+#include "FontLookups.h"
 
-#include <dlfcn.h>
+#include "CatalogueParts.h"
 
 #include <algorithm>
 #include <cstring>
 #include <functional>
-#include <future>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -234,87 +233,28 @@ bool ListSet(Listing& l, FcConfig* config, FcSetName name, FcPattern* p, FcObjec
     return quick;
 }
 
-// Qt's list of the system fonts, made on a thread while the program starts, and what it was
-// made from: it is taken only if those fonts are still the configuration's. The program's own
-// fonts, which only the main thread adds, are listed when Qt asks.
-struct Made {
-    Listing system;
-    bool quick = false;
-    FcFontSet* from = nullptr;
-    int count = 0;
-};
-struct Ahead {
-    std::future<Made> made;
-    FcConfig* config = nullptr;
-};
-Ahead g_ahead;
-
-// The system fonts listed ahead, if they were listed from these fonts.
-bool TakeAhead(FcConfig* config, Listing* system)
-{
-    static std::mutex taking;
-    const std::lock_guard<std::mutex> lock(taking);
-    if (!g_ahead.made.valid())
-        return false;
-    Made made;
-    try {
-        made = g_ahead.made.get();
-    } catch (...) {
-    }
-    FcConfig* from = std::exchange(g_ahead.config, nullptr);
-    FcFontSet* fonts = FcConfigGetFonts(config, FcSetSystem);
-    const bool same = made.quick && from == config && made.from == fonts && made.count == (fonts ? fonts->nfont : 0);
-    FcConfigDestroy(from);
-    if (same)
-        *system = std::move(made.system);
-    return same;
-}
-
 } // namespace
 
-FcFontSet* RealFontList(FcConfig* config, FcPattern* p, FcObjectSet* os)
+// Qt's list of the system fonts, made ahead by the catalogue's snapshot, which takes it only if
+// those fonts are still the configuration's. The program's own fonts, which only the main thread
+// adds, are listed when Qt asks.
+std::shared_ptr<void> detail::ListSystemFonts(FcConfig* config)
 {
-    using List = FcFontSet* (*)(FcConfig*, FcPattern*, FcObjectSet*);
-    static const List list = reinterpret_cast<List>(dlsym(RTLD_NEXT, "FcFontList"));
-    return list ? list(config, p, os) : nullptr;
-}
-
-void ListAhead()
-{
-    if (!KnownVersion() || g_ahead.made.valid())
-        return;
-    FcConfig* config = FcConfigReference(nullptr);
-    if (!config)
-        return;
-    try {
-        // Held until the list is taken, so that the configuration cannot go and another take its
-        // address meanwhile; the fonts it was made from go with it.
-        g_ahead.made = std::async(std::launch::async, [config]() -> Made {
-            Made made;
-            FcPattern* all = FcPatternCreate();
-            FcObjectSet* os = FcObjectSetCreate();
-            bool ready = all && os;
-            for (const char* name : QtListed)
-                ready = ready && FcObjectSetAdd(os, name);
-            made.from = FcConfigGetFonts(config, FcSetSystem);
-            made.count = made.from ? made.from->nfont : 0;
-            made.quick = ready && ListSet(made.system, config, FcSetSystem, all, os);
-            if (os)
-                FcObjectSetDestroy(os);
-            if (all)
-                FcPatternDestroy(all);
-            return made;
-        });
-        g_ahead.config = config;
-    } catch (...) {
-        FcConfigDestroy(config); // no thread to spare: Qt's list is made when Qt asks
-    }
+    auto listing = std::make_shared<Listing>();
+    const std::unique_ptr<FcPattern, void (*)(FcPattern*)> all(FcPatternCreate(), FcPatternDestroy);
+    const std::unique_ptr<FcObjectSet, void (*)(FcObjectSet*)> os(FcObjectSetCreate(), FcObjectSetDestroy);
+    bool ready = all && os;
+    for (const char* name : QtListed)
+        ready = ready && FcObjectSetAdd(os.get(), name);
+    if (!ready || !ListSet(*listing, config, FcSetSystem, all.get(), os.get()))
+        return nullptr;
+    return listing;
 }
 
 FcFontSet* QuickList(FcConfig* config, FcPattern* p, FcObjectSet* os)
 {
     // Every font, with Qt's elements: anything else is fontconfig's to list.
-    if (!p || FcPatternObjectCount(p) != 0 || !AsksWhatQtAsks(os) || !KnownVersion())
+    if (!p || FcPatternObjectCount(p) != 0 || !AsksWhatQtAsks(os) || !Enabled())
         return nullptr;
     if (!config && !FcInitBringUptoDate())
         return nullptr;
@@ -322,7 +262,10 @@ FcFontSet* QuickList(FcConfig* config, FcPattern* p, FcObjectSet* os)
     if (!held)
         return nullptr;
     Listing listing;
-    const bool quick = (TakeAhead(held.get(), &listing) || ListSet(listing, held.get(), FcSetSystem, p, os))
+    const std::shared_ptr<Listing> ahead = std::static_pointer_cast<Listing>(detail::TakeSystemList(held.get()));
+    if (ahead)
+        listing = std::move(*ahead);
+    const bool quick = (ahead || ListSet(listing, held.get(), FcSetSystem, p, os))
         && ListSet(listing, held.get(), FcSetApplication, p, os);
     return quick ? listing.Release() : nullptr;
 }

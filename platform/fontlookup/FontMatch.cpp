@@ -1,11 +1,9 @@
-#include "FontLookup.h"
+#include "FontLookups.h"
 
-#include <dlfcn.h>
-#include <unistd.h>
+#include "CatalogueParts.h"
 
 #include <algorithm>
 #include <cstring>
-#include <future>
 #include <mutex>
 #include <string>
 #include <unordered_map>
@@ -18,25 +16,7 @@
 // the family alone decide the match. Anything else goes to fontconfig's full search.
 namespace fontlookup {
 
-bool KnownVersion()
-{
-    static const bool known = FcGetVersion() >= 21300 && FcGetVersion() < 21600;
-    return known;
-}
-
-void AddReferenced(FcFontSet* set, FcPattern* font)
-{
-    FcPatternReference(font);
-    if (!FcFontSetAdd(set, font))
-        FcPatternDestroy(font);
-}
-
 namespace {
-
-template <class F> F Real(const char* name)
-{
-    return reinterpret_cast<F>(dlsym(RTLD_NEXT, name));
-}
 
 // fontconfig compares family names ignoring spaces and case.
 std::string Key(const FcChar8* name)
@@ -172,8 +152,6 @@ struct Decider {
 
 bool DeciderOf(FcPattern* p, Decider* d)
 {
-    if (!KnownVersion())
-        return false;
     FcValue v;
     if (FcPatternGet(p, FC_FILE, 0, &v) == FcResultMatch) {
         if (v.type != FcTypeString)
@@ -270,7 +248,7 @@ struct SortDecider {
 
 bool SortDeciderOf(FcPattern* p, SortDecider* d)
 {
-    if (!KnownVersion() || !p)
+    if (!p)
         return false;
     FcValue v;
     for (const char* name :
@@ -355,42 +333,12 @@ const std::vector<bool>& CoveredBy(Index& index, FcCharSet* cover)
     return known.back().fonts;
 }
 
-bool Readable(FcPattern* font)
-{
-    FcChar8* file = nullptr;
-    return FcPatternGetString(font, FC_FILE, 0, &file) == FcResultMatch
-        && access(reinterpret_cast<const char*>(file), R_OK) == 0;
-}
-
 } // namespace
-
-FcPattern* RealFontMatch(FcConfig* config, FcPattern* p, FcResult* result)
-{
-    using Match = FcPattern* (*)(FcConfig*, FcPattern*, FcResult*);
-    static const Match match = Real<Match>("FcFontMatch");
-    if (!match) {
-        *result = FcResultNoMatch;
-        return nullptr;
-    }
-    return match(config, p, result);
-}
-
-FcFontSet* RealFontSort(FcConfig* config, FcPattern* p, FcBool trim, FcCharSet** csp, FcResult* result)
-{
-    using Sort = FcFontSet* (*)(FcConfig*, FcPattern*, FcBool, FcCharSet**, FcResult*);
-    static const Sort sort = Real<Sort>("FcFontSort");
-    if (!sort) {
-        if (result)
-            *result = FcResultNoMatch;
-        return nullptr;
-    }
-    return sort(config, p, trim, csp, result);
-}
 
 FcPattern* QuickMatch(FcConfig* config, FcPattern* p, FcResult* result)
 {
-    FcConfig* current = config ? config : FcConfigGetCurrent();
-    if (!current || !result)
+    FcConfig* current = Enabled() && result ? (config ? config : FcConfigGetCurrent()) : nullptr;
+    if (!current)
         return nullptr;
     FcFontSet* set = Candidates(current, p);
     if (!set)
@@ -400,32 +348,18 @@ FcPattern* QuickMatch(FcConfig* config, FcPattern* p, FcResult* result)
     return match;
 }
 
-void IndexAhead()
+void detail::IndexFonts(FcConfig* config)
 {
-    static std::future<void> ahead;
-    if (ahead.valid())
-        return;
-    FcConfig* config = FcConfigReference(nullptr);
-    if (!config)
-        return;
-    try {
-        ahead = std::async(std::launch::async, [config] {
-            {
-                const std::lock_guard<std::mutex> lock(g_mutex);
-                IndexOf(config);
-            }
-            FcConfigDestroy(config);
-        });
-    } catch (...) {
-        FcConfigDestroy(config); // no thread to spare: the index is made at the first lookup
-    }
+    const std::lock_guard<std::mutex> lock(g_mutex);
+    IndexOf(config);
 }
 
-FcFontSet* QuickSort(FcConfig* config, FcPattern* p, FcBool trim, FcCharSet** csp, FcResult* result)
+namespace {
+
+FcFontSet* TrimmedSort(FcConfig* current, FcPattern* p, FcCharSet** csp, FcResult* result)
 {
-    FcConfig* current = config ? config : FcConfigGetCurrent();
     SortDecider d;
-    if (!current || !trim || !result || !SortDeciderOf(p, &d))
+    if (!SortDeciderOf(p, &d))
         return nullptr;
     FcFontSet* own = FcConfigGetFonts(current, FcSetApplication);
     const int owned = own ? own->nfont : 0;
@@ -486,26 +420,21 @@ FcFontSet* QuickSort(FcConfig* config, FcPattern* p, FcBool trim, FcCharSet** cs
         FcFontSetDestroy(set);
         return nullptr;
     }
-    FcFontSet* sorted = FcFontSetSort(current, &set, 1, p, trim, csp, result);
+    FcFontSet* sorted = FcFontSetSort(current, &set, 1, p, FcTrue, csp, result);
     FcFontSetDestroy(set);
     return sorted;
 }
 
-FcFontSet* QuickSortHead(FcConfig* config, FcPattern* p, FcBool trim, FcCharSet** csp, FcResult* result)
+} // namespace
+
+// A whole sort holds every font in fontconfig's order of all their scores: that is fontconfig's
+// own work, and its cost; only a trimmed one can leave fonts out unseen.
+FcFontSet* QuickSort(FcConfig* config, FcPattern* p, FcBool trim, FcCharSet** csp, FcResult* result)
 {
-    FcConfig* current = config ? config : FcConfigGetCurrent();
-    if (!current || csp || !result)
+    FcConfig* current = Enabled() && trim && result ? (config ? config : FcConfigGetCurrent()) : nullptr;
+    if (!current)
         return nullptr;
-    FcFontSet* set = Candidates(current, p);
-    if (!set)
-        return nullptr;
-    FcFontSet* sorted = FcFontSetSort(current, &set, 1, p, trim, nullptr, result);
-    FcFontSetDestroy(set);
-    if (sorted && (sorted->nfont == 0 || !Readable(sorted->fonts[0]))) {
-        FcFontSetDestroy(sorted);
-        return nullptr;
-    }
-    return sorted;
+    return TrimmedSort(current, p, csp, result);
 }
 
 } // namespace fontlookup

@@ -1,10 +1,11 @@
 // The quick lookups give what fontconfig's full search gives, on the machine's own fonts plus the
 // tests' fixtures, or step aside.
-#include "FontLookup.h"
+#include "fontlookup/FontLookups.h"
 
 #include <QByteArray>
 #include <QDir>
 #include <QTemporaryDir>
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <initializer_list>
@@ -51,6 +52,11 @@ protected:
         ASSERT_TRUE(FcConfigBuildFonts(s_config));
         const QByteArray own = fixtures + "/installed/GlypharySans-Regular.ttf";
         ASSERT_TRUE(FcConfigAppFontAddFile(s_config, reinterpret_cast<const FcChar8*>(own.constData())));
+    }
+    void SetUp() override
+    {
+        if (!fontlookup::Enabled())
+            GTEST_SKIP() << "the lookups are turned off (FontLookupSwitch)";
     }
     static void TearDownTestSuite()
     {
@@ -174,30 +180,6 @@ TEST_F(FontLookup, NamesNotInstalledAliasesAndFilesAreRightOrLeftToTheFullSearch
     EXPECT_GT(quick, 0);
 }
 
-TEST_F(FontLookup, TheSortedListStartsWithTheFontTheFullSortPutsFirst)
-{
-    int quick = 0;
-    std::vector<std::string> families = Families();
-    families.insert(families.end(), { "Glyphary Alias", "sans-serif", "No Such Family", "" });
-    for (const std::string& family : families)
-        for (int weight : { FC_WEIGHT_REGULAR, FC_WEIGHT_BOLD }) {
-            Pattern p = Request(family.c_str(), weight, FC_SLANT_ROMAN, true);
-            FcResult r1 = FcResultNoMatch, r2 = FcResultNoMatch;
-            FontSet head(fontlookup::QuickSortHead(s_config, p.get(), FcTrue, nullptr, &r1));
-            if (!head)
-                continue;
-            ++quick;
-            FontSet full(fontlookup::RealFontSort(s_config, p.get(), FcTrue, nullptr, &r2));
-            EXPECT_EQ(FirstFile(head.get()), FirstFile(full.get())) << family;
-        }
-    EXPECT_GT(quick, 0);
-    // A caller that wants the coverage of the list is always sent to the full sort.
-    Pattern p = Request("Glyphary Sans", FC_WEIGHT_REGULAR, FC_SLANT_ROMAN, true);
-    FcCharSet* coverage = nullptr;
-    FcResult r = FcResultNoMatch;
-    EXPECT_EQ(fontlookup::QuickSortHead(s_config, p.get(), FcTrue, &coverage, &r), nullptr);
-}
-
 // The list as it is: each font's file and face, and the coverage of the whole list.
 std::vector<std::string> Listed(FcFontSet* set)
 {
@@ -210,6 +192,23 @@ std::vector<std::string> Listed(FcFontSet* set)
         files.push_back(std::string(file ? reinterpret_cast<const char*>(file) : "?") + "#" + std::to_string(index));
     }
     return files;
+}
+
+// An untrimmed sort is every font in fontconfig's order, for whoever asks.
+TEST_F(FontLookup, AWholeSortHoldsEveryFontAsFontconfigSortsThem)
+{
+    for (const char* family : { "Glyphary Sans", "Glyphary Flex", "sans-serif", "No Such Family" })
+        for (bool renderer : { false, true }) {
+            Pattern p = Request(family, FC_WEIGHT_REGULAR, FC_SLANT_ROMAN, renderer);
+            FcResult r1 = FcResultNoMatch, r2 = FcResultNoMatch;
+            FontSet sorted(FcFontSort(s_config, p.get(), FcFalse, nullptr, &r1));
+            FontSet full(fontlookup::RealFontSort(s_config, p.get(), FcFalse, nullptr, &r2));
+            EXPECT_EQ(Listed(sorted.get()), Listed(full.get())) << family;
+            EXPECT_EQ(r1, r2);
+            const FcFontSet* system = FcConfigGetFonts(s_config, FcSetSystem);
+            const FcFontSet* own = FcConfigGetFonts(s_config, FcSetApplication);
+            EXPECT_EQ(sorted ? sorted->nfont : 0, system->nfont + (own ? own->nfont : 0)) << family;
+        }
 }
 
 TEST_F(FontLookup, TheTrimmedSortIsTheFullOneWhereverTheQuickWayAnswers)
@@ -288,6 +287,57 @@ TEST_F(FontLookup, TheTrimmedSortIsTheFullOneWhereverTheQuickWayAnswers)
             EXPECT_EQ(fontlookup::QuickSort(s_config, p.get(), FcFalse, nullptr, &r3), nullptr);
         }
     EXPECT_GE(quick, 12);
+}
+
+// Through the dynamic linker, as every library in the process finds them: the replacements.
+TEST(FontLookupSwitch, TheLinkerFindsTheReplacements)
+{
+    const std::pair<const char*, void*> replaced[] = {
+        { "FcFontMatch", reinterpret_cast<void*>(&FcFontMatch) },
+        { "FcFontSort", reinterpret_cast<void*>(&FcFontSort) },
+        { "FcFontList", reinterpret_cast<void*>(&FcFontList) },
+        { "FcConfigAppFontClear", reinterpret_cast<void*>(&FcConfigAppFontClear) },
+    };
+    for (const auto& [name, ours] : replaced) {
+        void* found = dlsym(RTLD_DEFAULT, name);
+        EXPECT_EQ(found, ours) << name;
+        Dl_info info {};
+        ASSERT_TRUE(dladdr(found, &info)) << name;
+        EXPECT_EQ(std::string(info.dli_fname).find("libfontconfig"), std::string::npos)
+            << name << ": " << info.dli_fname;
+        EXPECT_NE(dlsym(RTLD_NEXT, name), ours) << name << ": fontconfig's own is found past ours";
+    }
+}
+
+// Only the fontconfig they are tested against; anything else, and GLYPHARY_FONT_LOOKUPS=fontconfig,
+// leaves every lookup to fontconfig.
+TEST(FontLookupSwitch, TheLookupsAnswerOnlyUnderTheTestedFontconfigAndWhenNotTurnedOff)
+{
+    for (const auto& [version, tested] : { std::pair { 21300, false }, { 21399, false }, { 21400, true },
+             { 21401, true }, { 21499, true }, { 21500, false }, { 21591, false }, { 21600, false } })
+        EXPECT_EQ(fontlookup::TestedVersion(version), tested) << version;
+
+    const QByteArray lookups = qgetenv("GLYPHARY_FONT_LOOKUPS");
+    EXPECT_EQ(fontlookup::Enabled(), lookups != "fontconfig" && fontlookup::TestedVersion(FcGetVersion()));
+    const std::unique_ptr<FcConfig, ConfigDeleter> config(FcConfigCreate());
+    ASSERT_TRUE(FcConfigParseAndLoad(config.get(), nullptr, FcTrue) && FcConfigBuildFonts(config.get()));
+    Pattern p(FcPatternCreate());
+    FcPatternAddString(p.get(), FC_FAMILY, reinterpret_cast<const FcChar8*>("Glyphary Sans"));
+    FcConfigSubstitute(config.get(), p.get(), FcMatchPattern);
+    FcDefaultSubstitute(p.get());
+    FcResult r = FcResultNoMatch;
+    Pattern quick(fontlookup::QuickMatch(config.get(), p.get(), &r));
+    EXPECT_EQ(quick != nullptr, fontlookup::Enabled());
+    std::unique_ptr<FcObjectSet, void (*)(FcObjectSet*)> os(FcObjectSetBuild(FC_FAMILY, nullptr), FcObjectSetDestroy);
+    Pattern all(FcPatternCreate());
+    FontSet list(fontlookup::QuickList(config.get(), all.get(), os.get()));
+    EXPECT_EQ(list, nullptr);
+    FcCharSet* cover = nullptr;
+    FontSet sorted(fontlookup::QuickSort(config.get(), p.get(), FcTrue, &cover, &r));
+    FcCharSetDestroy(cover);
+    if (!fontlookup::Enabled()) {
+        EXPECT_EQ(sorted, nullptr);
+    }
 }
 
 // As the page renderer's lookup on a thread of its own holds a font it found, lets go of it, then

@@ -1,7 +1,8 @@
 // The list Qt makes its font database from holds, for every font, what fontconfig's own list
 // holds of each element Qt reads, on the machine's fonts and the fixtures; or it steps aside.
 // Run on an English desktop and on a German one, where fontconfig reorders localized names.
-#include "FontLookup.h"
+#include "fontlookup/Catalogue.h"
+#include "fontlookup/FontLookups.h"
 
 #include <QByteArray>
 #include <QFile>
@@ -232,11 +233,11 @@ TEST(FontList, AListMadeAheadIsTakenOnlyForTheFontsItWasMadeFrom)
     FcConfig* before = FcConfigReference(nullptr);
     Request qt;
     {
-        // Made from the current fonts, taken when Qt asks: the program's fonts added meanwhile
-        // are listed then.
+        // Made from the current fonts; with a font of the program's own added meanwhile, Qt's
+        // list is made afresh and holds it.
         FcConfig* config = Config(true, false);
         ASSERT_TRUE(config && FcConfigSetCurrent(config));
-        fontlookup::ListAhead();
+        const fontlookup::Catalogue catalogue(nullptr);
         QTemporaryDir own;
         const QString copy = own.filePath(QStringLiteral("Preview.ttf"));
         ASSERT_TRUE(
@@ -252,7 +253,7 @@ TEST(FontList, AListMadeAheadIsTakenOnlyForTheFontsItWasMadeFrom)
         // Made from fonts that are no longer the current ones: made afresh.
         FcConfig* first = Config(false, false);
         ASSERT_TRUE(first && FcConfigSetCurrent(first));
-        fontlookup::ListAhead();
+        const fontlookup::Catalogue catalogue(nullptr);
         FcConfig* second = Config(true, false);
         ASSERT_TRUE(second && FcConfigSetCurrent(second));
         FontSet quick(fontlookup::QuickList(nullptr, qt.all, qt.os));
