@@ -12,9 +12,8 @@ namespace fontlookup {
 
 namespace {
 
-// One part, read on a thread of its own.
+// One part, read on a thread of the owner's.
 struct Part {
-    std::thread thread;
     bool done = true;
     std::shared_ptr<void> value;
 };
@@ -33,7 +32,12 @@ struct Snapshot {
     Part parts[Parts];
 };
 
-Snapshot g_snapshot;
+// Never destroyed: see Catalogue.h.
+Snapshot& TheSnapshot()
+{
+    static Snapshot* const snapshot = new Snapshot;
+    return *snapshot;
+}
 
 FcFontSet* ApplicationFonts(FcConfig* config)
 {
@@ -64,7 +68,7 @@ bool ReadFrom(const Snapshot& s, FcConfig* current)
 
 std::shared_ptr<void> Take(int part, FcConfig* current)
 {
-    Snapshot& s = g_snapshot;
+    Snapshot& s = TheSnapshot();
     std::unique_lock<std::mutex> lock(s.mutex);
     s.ready.wait(lock, [&] { return s.parts[part].done; });
     if (!ReadFrom(s, current))
@@ -76,7 +80,7 @@ std::shared_ptr<void> Take(int part, FcConfig* current)
 
 Catalogue::Catalogue(Reader screen)
 {
-    Snapshot& s = g_snapshot;
+    Snapshot& s = TheSnapshot();
     const std::lock_guard<std::mutex> lock(s.mutex);
     if (s.owned || !Enabled())
         return;
@@ -93,7 +97,7 @@ Catalogue::Catalogue(Reader screen)
         Part& p = s.parts[part];
         p.done = false;
         try {
-            p.thread = std::thread([&s, &p, config, read] {
+            threads_.emplace_back([&s, &p, config, read] {
                 std::shared_ptr<void> value;
                 try {
                     value = read(config);
@@ -121,10 +125,9 @@ Catalogue::~Catalogue()
 {
     if (!owner_)
         return;
-    Snapshot& s = g_snapshot;
-    for (Part& p : s.parts)
-        if (p.thread.joinable())
-            p.thread.join();
+    Snapshot& s = TheSnapshot();
+    for (std::thread& t : threads_)
+        t.join();
     const std::lock_guard<std::mutex> lock(s.mutex);
     for (Part& p : s.parts)
         p.value.reset();
@@ -143,7 +146,7 @@ std::shared_ptr<void> Catalogue::TakeScreen(FcConfig* current)
 
 void Catalogue::Settle()
 {
-    Snapshot& s = g_snapshot;
+    Snapshot& s = TheSnapshot();
     std::unique_lock<std::mutex> lock(s.mutex);
     s.ready.wait(lock, [&] {
         for (const Part& p : s.parts)

@@ -9,13 +9,16 @@
 // the asker reads afresh, as it would without a snapshot.
 //
 // Lifetime: one owner (the program's main), for as long as the program runs; the owner's
-// destruction waits for the threads and frees what was not taken. Without an owner (tests,
+// destruction waits for the threads and frees what was not taken. The snapshot's data is never
+// destroyed by the process's own exit, so a thread still reading then reads on safely. Without an owner (tests,
 // tools) nothing is read ahead and every part is read when first asked for.
 #pragma once
 
 #include <fontconfig/fontconfig.h>
 
 #include <memory>
+#include <thread>
+#include <vector>
 
 namespace fontlookup {
 
@@ -38,6 +41,9 @@ public:
 
 private:
     bool owner_ = false;
+    // Here, not with the snapshot's data: a process that ends with exit() while they run (Qt does
+    // when its display goes) neither joins nor destroys them.
+    std::vector<std::thread> threads_;
 };
 
 } // namespace fontlookup

@@ -4,9 +4,11 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 // fontconfig ranks fonts by a score per element in a fixed order of priority: the file, the font
@@ -64,10 +66,29 @@ struct Index {
         std::vector<bool> fonts;
     };
     std::vector<Covered> covered;
+    // Whole sorts of every font for requests alike but for their first family, the last few.
+    struct Tail {
+        FcPattern* request; // the request with its first family in the stand-in's place
+        bool spoken; // whether a stand-in font of the first family spoke the language
+        std::vector<FcPattern*> application; // the application fonts sorted with
+        FcPattern* speaker; // the stand-in font that speaks the language, or nullptr
+        FcFontSet* sorted;
+    };
+    std::vector<Tail> tails;
 };
 
-std::mutex g_mutex;
-Index g_index;
+void DropTails(Index& index)
+{
+    for (Index::Tail& t : index.tails) {
+        FcPatternDestroy(t.request);
+        FcFontSetDestroy(t.sorted);
+    }
+    index.tails.clear();
+}
+
+// Never destroyed: the page renderer's threads may still look fonts up while the process ends.
+std::mutex& g_mutex = *new std::mutex;
+Index& g_index = *new Index;
 
 Index& IndexOf(FcConfig* config)
 {
@@ -79,6 +100,7 @@ Index& IndexOf(FcConfig* config)
         FcConfigDestroy(g_index.config);
     for (Index::Covered& c : g_index.covered)
         FcCharSetDestroy(c.cover);
+    DropTails(g_index);
     g_index = Index {};
     g_index.config = FcConfigReference(config);
     g_index.system = system;
@@ -425,16 +447,234 @@ FcFontSet* TrimmedSort(FcConfig* current, FcPattern* p, FcCharSet** csp, FcResul
     return sorted;
 }
 
+// A whole sort holds every font. As for a match, the fonts of the first family (strongly bound)
+// that score perfectly on every element ranked above the family come before all others, in the
+// order of their own scores. Every other font scores the same for any first family that it does
+// not match, and so is sorted alike for requests alike but for that family: the rest of the list
+// is kept from a sort of every font for the request with a stand-in family that no font has,
+// with the first family's fonts left out of it. One step of fontconfig's sort looks further: of
+// the fonts that speak a language asked for, only the first keeps its score for it. With one
+// language, the first family's fonts either speak it, and then none of the others keeps it,
+// which the kept sort repeats with a stand-in font of the stand-in family that speaks it; or
+// none of them does, and the others are sorted as if they were not there. Anything else (more
+// languages, a first family's font that is not perfect, a wanted coverage) is fontconfig's.
+constexpr const char* StandIn = "\x01";
+
+std::string Unspaced(const FcChar8* s)
+{
+    std::string out;
+    for (; *s; ++s)
+        if (*s != ' ')
+            out += static_cast<char>(*s);
+    return out;
+}
+
+// fontconfig's comparison of family names: case folded, spaces ignored.
+bool SameFamily(const std::string& unspaced, const FcChar8* name)
+{
+    return FcStrCmpIgnoreCase(reinterpret_cast<const FcChar8*>(unspaced.c_str()),
+               reinterpret_cast<const FcChar8*>(Unspaced(name).c_str()))
+        == 0;
+}
+
+bool HasFamily(FcPattern* font, const std::string& unspaced)
+{
+    FcChar8* s = nullptr;
+    for (int n = 0; FcPatternGetString(font, FC_FAMILY, n, &s) == FcResultMatch; ++n)
+        if (SameFamily(unspaced, s))
+            return true;
+    return false;
+}
+
+// The request with its first family replaced by the stand-in, other families bound as they were.
+FcPattern* WithStandIn(FcPattern* p)
+{
+    FcPattern* q = FcPatternDuplicate(p);
+    if (!q)
+        return nullptr;
+    FcPatternDel(q, FC_FAMILY);
+    FcValue v;
+    FcValueBinding binding = FcValueBindingStrong;
+    bool ok = true;
+    for (int n = 0; ok && FcPatternGetWithBinding(p, FC_FAMILY, n, &v, &binding) == FcResultMatch; ++n) {
+        if (n == 0)
+            v = FcValue { FcTypeString, { .s = reinterpret_cast<const FcChar8*>(StandIn) } };
+        ok = binding == FcValueBindingWeak ? FcPatternAddWeak(q, FC_FAMILY, v, FcTrue)
+                                           : FcPatternAdd(q, FC_FAMILY, v, FcTrue);
+    }
+    if (!ok) {
+        FcPatternDestroy(q);
+        return nullptr;
+    }
+    return q;
+}
+
+// A font of the stand-in family, perfect on the flags asked for, that speaks the language.
+FcPattern* StandInFont(FcPattern* p, const std::vector<const char*>& flags, const FcChar8* lang)
+{
+    FcPattern* font = FcPatternCreate();
+    FcLangSet* langs = FcLangSetCreate();
+    bool ok = font && langs && FcLangSetAdd(langs, lang)
+        && FcPatternAddString(font, FC_FAMILY, reinterpret_cast<const FcChar8*>(StandIn))
+        && FcPatternAddLangSet(font, FC_LANG, langs);
+    for (const char* name : flags) {
+        FcBool wanted = FcFalse;
+        FcPatternGetBool(p, name, 0, &wanted);
+        ok = ok && FcPatternAddBool(font, name, wanted);
+    }
+    if (langs)
+        FcLangSetDestroy(langs);
+    if (!ok && font) {
+        FcPatternDestroy(font);
+        font = nullptr;
+    }
+    return font;
+}
+
+// The kept sort of every font for the request with the stand-in family.
+const Index::Tail* TailOf(Index& index, FcConfig* config, FcPattern* standIn, bool spoken, FcPattern* p,
+    const std::vector<const char*>& flags, const FcChar8* lang)
+{
+    FcFontSet* own = FcConfigGetFonts(config, FcSetApplication);
+    const std::vector<FcPattern*> application
+        = own ? std::vector<FcPattern*>(own->fonts, own->fonts + own->nfont) : std::vector<FcPattern*>();
+    for (const Index::Tail& t : index.tails)
+        if (t.spoken == spoken && t.application == application && FcPatternEqual(t.request, standIn))
+            return &t;
+    FcFontSet* speaker = FcFontSetCreate();
+    if (!speaker)
+        return nullptr;
+    FcPattern* font = spoken ? StandInFont(p, flags, lang) : nullptr;
+    if (spoken && (!font || !FcFontSetAdd(speaker, font))) {
+        if (font)
+            FcPatternDestroy(font);
+        FcFontSetDestroy(speaker);
+        return nullptr;
+    }
+    FcFontSet* sets[] = { speaker, index.system, own };
+    const int nsets = own ? 3 : 2;
+    FcResult r = FcResultNoMatch;
+    FcFontSet* sorted = FcFontSetSort(config, sets, nsets, standIn, FcFalse, nullptr, &r);
+    FcFontSetDestroy(speaker); // the sorted set holds its own reference
+    if (!sorted)
+        return nullptr;
+    constexpr std::size_t KeptTails = 4;
+    if (index.tails.size() == KeptTails) {
+        FcPatternDestroy(index.tails.front().request);
+        FcFontSetDestroy(index.tails.front().sorted);
+        index.tails.erase(index.tails.begin());
+    }
+    FcPattern* request = FcPatternDuplicate(standIn);
+    if (!request) {
+        FcFontSetDestroy(sorted);
+        return nullptr;
+    }
+    index.tails.push_back({ request, spoken, application, font, sorted });
+    return &index.tails.back();
+}
+
+FcFontSet* WholeSort(FcConfig* current, FcPattern* p, FcCharSet** csp, FcResult* result)
+{
+    Decider d;
+    if (csp || !p || !DeciderOf(p, &d) || d.file)
+        return nullptr;
+    FcValue v;
+    for (const char* name : { "namedinstance", FC_POSTSCRIPT_NAME })
+        if (FcPatternGet(p, name, 0, &v) == FcResultMatch)
+            return nullptr;
+    const FcChar8* lang = nullptr;
+    if (FcPatternGet(p, FC_LANG, 0, &v) == FcResultMatch) {
+        FcValue second;
+        if (v.type != FcTypeString || FcPatternGet(p, FC_LANG, 1, &second) == FcResultMatch)
+            return nullptr;
+        lang = v.u.s;
+    }
+    FcChar8* first = nullptr;
+    FcPatternGetString(p, FC_FAMILY, 0, &first);
+    const std::string family = Unspaced(first);
+    const std::unique_ptr<FcPattern, void (*)(FcPattern*)> standIn(WithStandIn(p), FcPatternDestroy);
+    const std::unique_ptr<FcFontSet, void (*)(FcFontSet*)> heads(FcFontSetCreate(), FcFontSetDestroy);
+    if (!standIn || !heads)
+        return nullptr;
+    FcFontSet* own = FcConfigGetFonts(current, FcSetApplication);
+    FcFontSet* whole = FcFontSetCreate();
+    if (!whole)
+        return nullptr;
+    bool known = true;
+    {
+        const std::lock_guard<std::mutex> lock(g_mutex);
+        Index& index = IndexOf(current);
+        known = index.families.find(Key(reinterpret_cast<const FcChar8*>(StandIn))) == index.families.end();
+        // The first family's fonts, system then the program's own, as fontconfig sees them.
+        auto take = [&](FcPattern* font) {
+            if (HasFamily(font, StandIn)) {
+                known = false;
+                return;
+            }
+            if (!HasFamily(font, family))
+                return;
+            known = known && PerfectFlags(p, font, d.flags);
+            AddReferenced(heads.get(), font);
+        };
+        std::vector<int> at;
+        if (const auto found = index.families.find(d.family); found != index.families.end())
+            at = found->second;
+        std::vector<int> merged;
+        std::merge(
+            at.begin(), at.end(), index.oddFamilies.begin(), index.oddFamilies.end(), std::back_inserter(merged));
+        merged.erase(std::unique(merged.begin(), merged.end()), merged.end());
+        for (int i : merged)
+            take(index.system->fonts[i]);
+        for (int i : index.oddFamilies)
+            known = known && !HasFamily(index.system->fonts[i], StandIn);
+        for (int i = 0; own && i < own->nfont; ++i)
+            take(own->fonts[i]);
+        bool spoken = false;
+        for (int i = 0; lang && i < heads->nfont; ++i) {
+            FcLangSet* langs = nullptr;
+            spoken = spoken
+                || (FcPatternGetLangSet(heads->fonts[i], FC_LANG, 0, &langs) == FcResultMatch && langs
+                    && FcLangSetHasLang(langs, lang) != FcLangDifferentLang);
+        }
+        const Index::Tail* tail = known ? TailOf(index, current, standIn.get(), spoken, p, d.flags, lang) : nullptr;
+        if (tail) {
+            FcFontSet* headSet = heads.get();
+            FcResult r = FcResultNoMatch;
+            FcFontSet* head = heads->nfont ? FcFontSetSort(current, &headSet, 1, p, FcFalse, nullptr, &r) : nullptr;
+            const std::unordered_set<FcPattern*> firsts(heads->fonts, heads->fonts + heads->nfont);
+            for (int i = 0; head && i < head->nfont; ++i)
+                AddReferenced(whole, head->fonts[i]);
+            int expected = head ? head->nfont : 0;
+            for (int i = 0; i < tail->sorted->nfont; ++i) {
+                FcPattern* font = tail->sorted->fonts[i];
+                if (font == tail->speaker || firsts.count(font))
+                    continue;
+                AddReferenced(whole, font);
+                ++expected;
+            }
+            known = (head || heads->nfont == 0) && whole->nfont == expected && whole->nfont > 0;
+            if (head)
+                FcFontSetDestroy(head);
+        } else {
+            known = false;
+        }
+    }
+    if (!known) {
+        FcFontSetDestroy(whole);
+        return nullptr;
+    }
+    *result = FcResultMatch;
+    return whole;
+}
+
 } // namespace
 
-// A whole sort holds every font in fontconfig's order of all their scores: that is fontconfig's
-// own work, and its cost; only a trimmed one can leave fonts out unseen.
 FcFontSet* QuickSort(FcConfig* config, FcPattern* p, FcBool trim, FcCharSet** csp, FcResult* result)
 {
-    FcConfig* current = Enabled() && trim && result ? (config ? config : FcConfigGetCurrent()) : nullptr;
+    FcConfig* current = Enabled() && result ? (config ? config : FcConfigGetCurrent()) : nullptr;
     if (!current)
         return nullptr;
-    return TrimmedSort(current, p, csp, result);
+    return trim ? TrimmedSort(current, p, csp, result) : WholeSort(current, p, csp, result);
 }
 
 } // namespace fontlookup

@@ -194,21 +194,45 @@ std::vector<std::string> Listed(FcFontSet* set)
     return files;
 }
 
-// An untrimmed sort is every font in fontconfig's order, for whoever asks.
+// An untrimmed sort is every font in fontconfig's order, for whoever asks; the quick one answers
+// for a family installed or not, whether its fonts speak the language or not.
 TEST_F(FontLookup, AWholeSortHoldsEveryFontAsFontconfigSortsThem)
 {
-    for (const char* family : { "Glyphary Sans", "Glyphary Flex", "sans-serif", "No Such Family" })
-        for (bool renderer : { false, true }) {
-            Pattern p = Request(family, FC_WEIGHT_REGULAR, FC_SLANT_ROMAN, renderer);
-            FcResult r1 = FcResultNoMatch, r2 = FcResultNoMatch;
-            FontSet sorted(FcFontSort(s_config, p.get(), FcFalse, nullptr, &r1));
-            FontSet full(fontlookup::RealFontSort(s_config, p.get(), FcFalse, nullptr, &r2));
-            EXPECT_EQ(Listed(sorted.get()), Listed(full.get())) << family;
-            EXPECT_EQ(r1, r2);
-            const FcFontSet* system = FcConfigGetFonts(s_config, FcSetSystem);
-            const FcFontSet* own = FcConfigGetFonts(s_config, FcSetApplication);
-            EXPECT_EQ(sorted ? sorted->nfont : 0, system->nfont + (own ? own->nfont : 0)) << family;
-        }
+    const FcFontSet* system = FcConfigGetFonts(s_config, FcSetSystem);
+    const FcFontSet* own = FcConfigGetFonts(s_config, FcSetApplication);
+    std::vector<std::string> families = Families();
+    families.insert(families.end(), { "Glyphary Alias", "sans-serif", "No Such Family", "GLYPHARY  FLEX" });
+    int quick = 0;
+    for (const std::string& family : families)
+        for (bool renderer : { false, true })
+            for (const char* lang : { "en", "de", "ja" }) {
+                Pattern p(FcPatternCreate());
+                FcPatternAddString(p.get(), FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
+                FcPatternAddString(p.get(), FC_LANG, reinterpret_cast<const FcChar8*>(lang));
+                if (renderer)
+                    FcPatternAddBool(p.get(), FC_SCALABLE, FcTrue);
+                FcConfigSubstitute(s_config, p.get(), FcMatchPattern);
+                FcDefaultSubstitute(p.get());
+                FcResult r1 = FcResultNoMatch, r2 = FcResultNoMatch, r3 = FcResultNoMatch;
+                FontSet sorted(FcFontSort(s_config, p.get(), FcFalse, nullptr, &r1));
+                FontSet full(fontlookup::RealFontSort(s_config, p.get(), FcFalse, nullptr, &r2));
+                ASSERT_EQ(Listed(sorted.get()), Listed(full.get())) << family << " " << lang << " " << renderer;
+                EXPECT_EQ(r1, r2);
+                EXPECT_EQ(sorted ? sorted->nfont : 0, system->nfont + (own ? own->nfont : 0)) << family;
+                FontSet direct(fontlookup::QuickSort(s_config, p.get(), FcFalse, nullptr, &r3));
+                if (direct) {
+                    ++quick;
+                    EXPECT_EQ(Listed(direct.get()), Listed(full.get())) << family << " " << lang;
+                }
+            }
+    EXPECT_GT(quick, static_cast<int>(families.size())) << "the quick way answers";
+    // The coverage of every font, and two languages: fontconfig's.
+    Pattern p = Request("Glyphary Flex", FC_WEIGHT_REGULAR, FC_SLANT_ROMAN, true);
+    FcCharSet* coverage = nullptr;
+    FcResult r = FcResultNoMatch;
+    EXPECT_EQ(fontlookup::QuickSort(s_config, p.get(), FcFalse, &coverage, &r), nullptr);
+    FcPatternAddString(p.get(), FC_LANG, reinterpret_cast<const FcChar8*>("ja"));
+    EXPECT_EQ(fontlookup::QuickSort(s_config, p.get(), FcFalse, nullptr, &r), nullptr);
 }
 
 TEST_F(FontLookup, TheTrimmedSortIsTheFullOneWhereverTheQuickWayAnswers)
@@ -282,9 +306,6 @@ TEST_F(FontLookup, TheTrimmedSortIsTheFullOneWhereverTheQuickWayAnswers)
             }
             FcCharSetDestroy(quickCover);
             FcCharSetDestroy(realCover);
-            // An untrimmed list holds every font: never the quick way.
-            FcResult r3 = FcResultNoMatch;
-            EXPECT_EQ(fontlookup::QuickSort(s_config, p.get(), FcFalse, nullptr, &r3), nullptr);
         }
     EXPECT_GE(quick, 12);
 }
