@@ -2,6 +2,8 @@
 // tests' fixtures, or step aside.
 #include "fontlookup/FontLookups.h"
 
+#include "FontSetCount.h"
+
 #include <QByteArray>
 #include <QDir>
 #include <QTemporaryDir>
@@ -308,6 +310,34 @@ TEST_F(FontLookup, TheTrimmedSortIsTheFullOneWhereverTheQuickWayAnswers)
             FcCharSetDestroy(realCover);
         }
     EXPECT_GE(quick, 12);
+}
+
+// What the lookups make for themselves they free: after a first round (which indexes the fonts and
+// keeps a whole sort), more rounds leave no more font sets alive than before.
+TEST_F(FontLookup, TheLookupsFreeEveryFontSetTheyMake)
+{
+    auto round = [] {
+        for (const char* family : { "Glyphary Sans", "Glyphary Flex", "No Such Family", "sans-serif" }) {
+            Pattern p = Request(family, FC_WEIGHT_REGULAR, FC_SLANT_ROMAN, true);
+            FcResult r = FcResultNoMatch;
+            Pattern match(FcFontMatch(s_config, p.get(), &r));
+            FcCharSet* cover = nullptr;
+            FontSet trimmed(FcFontSort(s_config, p.get(), FcTrue, &cover, &r));
+            FcCharSetDestroy(cover);
+            FontSet whole(FcFontSort(s_config, p.get(), FcFalse, nullptr, &r));
+        }
+        Pattern all(FcPatternCreate());
+        std::unique_ptr<FcObjectSet, void (*)(FcObjectSet*)> os(
+            FcObjectSetBuild(FC_FAMILY, FC_STYLE, FC_WEIGHT, FC_SLANT, FC_SPACING, FC_FILE, FC_INDEX, FC_LANG,
+                FC_CHARSET, FC_FOUNDRY, FC_SCALABLE, FC_PIXEL_SIZE, FC_WIDTH, FC_FAMILYLANG, FC_CAPABILITY, nullptr),
+            FcObjectSetDestroy);
+        FontSet listed(FcFontList(s_config, all.get(), os.get()));
+    };
+    round();
+    const std::size_t live = LiveFontSets();
+    for (int i = 0; i < 3; ++i)
+        round();
+    EXPECT_EQ(LiveFontSets(), live);
 }
 
 // Through the dynamic linker, as every library in the process finds them: the replacements.
