@@ -5,10 +5,19 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <shared_mutex>
 
 namespace fontlookup {
 
 namespace {
+
+std::shared_mutex& AppFontsLock()
+{
+    static auto* lock = new std::shared_mutex; // never destroyed: renderer threads may outlive exit()
+    return *lock;
+}
+thread_local int t_reading = 0;
+thread_local int t_changing = 0;
 
 template <class F> F Real(const char* name)
 {
@@ -16,6 +25,37 @@ template <class F> F Real(const char* name)
 }
 
 } // namespace
+
+AppFontsRead::AppFontsRead() noexcept
+{
+    if (t_reading++ == 0 && t_changing == 0) {
+        AppFontsLock().lock_shared();
+        locked_ = true;
+    }
+}
+
+AppFontsRead::~AppFontsRead()
+{
+    --t_reading;
+    if (locked_)
+        AppFontsLock().unlock_shared();
+}
+
+AppFontsChange::AppFontsChange() noexcept
+{
+    // A change from inside a lookup on the same thread would wait for itself; none is made.
+    if (t_changing++ == 0 && t_reading == 0) {
+        AppFontsLock().lock();
+        locked_ = true;
+    }
+}
+
+AppFontsChange::~AppFontsChange()
+{
+    --t_changing;
+    if (locked_)
+        AppFontsLock().unlock();
+}
 
 bool TestedVersion(int version)
 {

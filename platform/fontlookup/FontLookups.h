@@ -63,4 +63,32 @@ FcFontSet* QuickList(FcConfig* config, FcPattern* p, FcObjectSet* os);
 // its replacement of FcConfigAppFontClear does not step aside. Never throws.
 void KeepApplicationFonts(FcConfig* config) noexcept;
 
+// The configuration's application fonts change only while no lookup of the process reads them:
+// fontconfig neither locks nor copies that set, and the page renderer looks fonts up on threads of
+// its own, so a font added (the set's array grown) or the set cleared would pull memory from under
+// them. Every replacement holds an AppFontsRead for its whole call, fontconfig's own function
+// included; whoever adds or clears application fonts, Qt's registration of them included, holds an
+// AppFontsChange. A lookup made inside a change, on the changing thread, goes on without waiting.
+class AppFontsRead {
+public:
+    AppFontsRead() noexcept;
+    ~AppFontsRead();
+    AppFontsRead(const AppFontsRead&) = delete;
+    AppFontsRead& operator=(const AppFontsRead&) = delete;
+
+private:
+    bool locked_ = false;
+};
+
+class AppFontsChange {
+public:
+    AppFontsChange() noexcept;
+    ~AppFontsChange();
+    AppFontsChange(const AppFontsChange&) = delete;
+    AppFontsChange& operator=(const AppFontsChange&) = delete;
+
+private:
+    bool locked_ = false;
+};
+
 } // namespace fontlookup

@@ -23,6 +23,7 @@ template <class F> auto Quick(F f) noexcept -> decltype(f())
 
 extern "C" FcPattern* FcFontMatch(FcConfig* config, FcPattern* p, FcResult* result)
 {
+    const fontlookup::AppFontsRead reading;
     if (FcPattern* match = Quick([&] { return fontlookup::QuickMatch(config, p, result); }))
         return match;
     return fontlookup::RealFontMatch(config, p, result);
@@ -30,6 +31,7 @@ extern "C" FcPattern* FcFontMatch(FcConfig* config, FcPattern* p, FcResult* resu
 
 extern "C" FcFontSet* FcFontSort(FcConfig* config, FcPattern* p, FcBool trim, FcCharSet** csp, FcResult* result)
 {
+    const fontlookup::AppFontsRead reading;
     if (FcFontSet* sorted = Quick([&] { return fontlookup::QuickSort(config, p, trim, csp, result); }))
         return sorted;
     return fontlookup::RealFontSort(config, p, trim, csp, result);
@@ -37,6 +39,7 @@ extern "C" FcFontSet* FcFontSort(FcConfig* config, FcPattern* p, FcBool trim, Fc
 
 extern "C" FcFontSet* FcFontList(FcConfig* config, FcPattern* p, FcObjectSet* os)
 {
+    const fontlookup::AppFontsRead reading;
     if (FcFontSet* listed = Quick([&] { return fontlookup::QuickList(config, p, os); }))
         return listed;
     return fontlookup::RealFontList(config, p, os);
@@ -45,6 +48,7 @@ extern "C" FcFontSet* FcFontList(FcConfig* config, FcPattern* p, FcObjectSet* os
 // Not a lookup: it changes no answer, only how long the fonts live, so it never steps aside.
 extern "C" void FcConfigAppFontClear(FcConfig* config)
 {
+    const fontlookup::AppFontsChange changing;
     fontlookup::KeepApplicationFonts(config);
     fontlookup::RealAppFontClear(config);
 }

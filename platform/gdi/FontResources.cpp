@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <optional>
 
+#include "fontlookup/FontLookups.h"
 #include "runtime/FileSystem.h"
 
 #include <QByteArray>
@@ -161,10 +162,13 @@ QByteArray Absolute(const QByteArray& path, const char* folder)
 void ReloadApplicationFonts()
 {
     detail::SettleReadAhead();
-    FcConfig* config = FcConfigGetCurrent();
-    FcConfigAppFontClear(config);
-    for (const Added& a : Resources())
-        FcConfigAppFontAddFile(config, reinterpret_cast<const FcChar8*>(a.fontFile.constData()));
+    {
+        const fontlookup::AppFontsChange changing;
+        FcConfig* config = FcConfigGetCurrent();
+        FcConfigAppFontClear(config);
+        for (const Added& a : Resources())
+            FcConfigAppFontAddFile(config, reinterpret_cast<const FcChar8*>(a.fontFile.constData()));
+    }
     ScreenFontsChanged();
 }
 
@@ -210,10 +214,15 @@ int AddFontResourceA(const char* lpszFilename)
     if (faces == 0)
         return 0;
     detail::SettleReadAhead();
-    if (!FcConfigAppFontAddFile(FcConfigGetCurrent(), reinterpret_cast<const FcChar8*>(font->constData())))
-        return 0;
-    // Qt is given the bytes already read: the name is not opened again, and need not be UTF-8.
-    Added added { *font, faces, QFontDatabase::addApplicationFontFromData(*bytes), 1 };
+    int qtId = -1;
+    {
+        const fontlookup::AppFontsChange changing;
+        if (!FcConfigAppFontAddFile(FcConfigGetCurrent(), reinterpret_cast<const FcChar8*>(font->constData())))
+            return 0;
+        // Qt is given the bytes already read: the name is not opened again, and need not be UTF-8.
+        qtId = QFontDatabase::addApplicationFontFromData(*bytes);
+    }
+    Added added { *font, faces, qtId, 1 };
     Resources().insert(resource, added);
     ScreenFontsChanged();
     return faces;
@@ -228,8 +237,10 @@ int RemoveFontResourceA(const char* lpFileName)
         return 0;
     if (--it->count > 0)
         return 1;
-    if (it->qtId >= 0)
+    if (it->qtId >= 0) {
+        const fontlookup::AppFontsChange changing;
         QFontDatabase::removeApplicationFont(it->qtId);
+    }
     Resources().erase(it);
     ReloadApplicationFonts();
     return 1;
