@@ -62,7 +62,7 @@ int main(int argc, char** argv)
 {
     ui::PrepareProcess();
     // Thousands of fonts take a while to list: they are read while the window is being built.
-    const fontlookup::Catalogue catalogue(&gdi::ReadScreenFamilies);
+    fontlookup::Catalogue catalogue(&gdi::ReadScreenFamilies);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("glyphx"));
     // The installed desktop entry: Wayland desktops match the window to its name and icon by it.
@@ -72,9 +72,10 @@ int main(int argc, char** argv)
     CloseOnEndSignals(&app);
     // A display that goes away unloads the main window as a close would, so that its settings
     // are saved, and ends the process before Qt's exit() tears it down under its windows.
-    const ui::EndOnDisplayLoss onDisplayLoss([] {
+    const ui::EndOnDisplayLoss onDisplayLoss([&catalogue] {
         if (frmMain* f = modMain::MainForm(); f && f->IsLoaded())
             f->Unload();
+        catalogue.Join();
     });
     modMain::Main();
     int rc = 0;

@@ -121,13 +121,19 @@ Catalogue::Catalogue(Reader screen)
     start(ListPart, [](FcConfig* c) { return detail::ListSystemFonts(c); });
 }
 
+void Catalogue::Join()
+{
+    for (std::thread& t : threads_)
+        if (t.joinable())
+            t.join();
+}
+
 Catalogue::~Catalogue()
 {
     if (!owner_)
         return;
+    Join();
     Snapshot& s = TheSnapshot();
-    for (std::thread& t : threads_)
-        t.join();
     const std::lock_guard<std::mutex> lock(s.mutex);
     for (Part& p : s.parts)
         p.value.reset();

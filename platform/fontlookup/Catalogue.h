@@ -39,6 +39,9 @@ public:
     // Waits for every part being read, before the fonts they are read from change.
     static void Settle();
 
+    // Joins the owner's threads, for an end that destroys nothing (_exit when the display goes).
+    void Join();
+
 private:
     bool owner_ = false;
     // Here, not with the snapshot's data: a process that ends with exit() while they run (Qt does
