@@ -5,6 +5,7 @@
 #include "runtime/ErrObject.h"
 #include "runtime/ThreadOrder.h"
 
+#include <QCoreApplication>
 #include <QDBusError>
 
 ObjectThread::ObjectThread(const QDBusConnection& bus, QString owner, QString client, QString path)
@@ -37,6 +38,9 @@ void ObjectThread::run()
         m_bus.send(event);
     };
     exec();
+    // Calls still queued are answered, as for an object that is gone, so that no caller waits out
+    // its time-out.
+    QCoreApplication::sendPostedEvents(m_context.get());
     m_object.reset(); // its timers belong to this thread
     inet::SetAbortCheck({});
     rt::OrderedBefore(this); // before wait() returns, by a lock of Qt's
@@ -80,8 +84,10 @@ void ObjectThread::Release()
 
 void ObjectThread::Execute(const QDBusMessage& call)
 {
-    if (m_released)
+    if (m_released) {
+        m_bus.send(call.createErrorReply(QDBusError::UnknownObject, QStringLiteral("No such object: ") + m_path));
         return;
+    }
     QDBusMessage reply;
     try {
         reply = Answer(call);

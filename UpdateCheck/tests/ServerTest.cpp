@@ -549,6 +549,22 @@ TEST_F(VarelonOverHttp, CallsWaitingForABusyObjectAreBoundedAndTheRestRefusedAtO
     }
 }
 
+TEST_F(VarelonOverHttp, CallsWaitingWhenTheirObjectIsReleasedAreAnsweredAsForAnObjectThatIsGone)
+{
+    web.NeverAnswer("/silent");
+    const std::unique_ptr<::Varelon::UpdateCheckClient> other = NewCheck(); // the server stays
+    std::unique_ptr<::Varelon::UpdateCheckClient> check = NewCheck();
+    check->StartCheck(web.Url(QStringLiteral("/silent")));
+    ASSERT_TRUE(WaitFor([&] { return web.RequestsFor("/silent").size() == 1; }, 10000));
+    // Queued behind the download, which the release stops.
+    QDBusMessage major = QDBusMessage::createMethodCall(
+        check->Server(), check->ObjectPath(), ::Varelon::ObjectInterface, QStringLiteral("Major"));
+    const QDBusPendingCall waiting = client->asyncCall(major, 60000);
+    check.reset();
+    EXPECT_TRUE(WaitFor([&] { return waiting.isFinished(); }, 10000)) << "no answer: the caller waits its time-out";
+    EXPECT_EQ(waiting.error().type(), QDBusError::UnknownObject) << waiting.error().message().toStdString();
+}
+
 TEST_F(VarelonOverHttp, AHistoryReachesTheClientWholeOrTheFileIsRefused)
 {
     const struct {
