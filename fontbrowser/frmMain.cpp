@@ -97,6 +97,13 @@ void frmMain::CreateMenus()
     mnuHelpSplit2 = mnuHelp->AddItem(QStringLiteral("mnuHelpSplit2"), QStringLiteral("-"));
     mnuHelpAbout = mnuHelp->AddItem(QStringLiteral("mnuHelpAbout"), QStringLiteral("&About Glyphary..."));
 
+    // The keys desktop users know for these commands; captions and access keys stay as they are.
+    const std::pair<ui::MenuItem*, const char*> shortcuts[] = { { mnuFileTest, "Ctrl+O" }, { mnuFilePrint, "Ctrl+P" },
+        { mnuFileClose, "Ctrl+Q" }, { mnuViewBold, "Ctrl+B" }, { mnuViewItalic, "Ctrl+I" },
+        { mnuViewUnderline, "Ctrl+U" }, { mnuHelpContents, "F1" } };
+    for (const auto& [item, keys] : shortcuts)
+        item->SetShortcut(QString::fromLatin1(keys));
+
     mnuFileTest->Click = [this] { mnuFileTest_Click(); };
     mnuFilePrint->Click = [this] { mnuFilePrint_Click(); };
     mnuFileClose->Click = [this] { mnuFileClose_Click(); };

@@ -12,23 +12,30 @@ TEST_F(MainWindowTest, MenusInOrderWithTheirCaptionsAndChecks)
 {
     frmMain* f = Start();
     ASSERT_NE(f, nullptr);
+    struct Entry {
+        const char* name;
+        const char* caption;
+        const char* keys = "";
+    };
     struct Row {
         ui::Menu* menu;
         const char* caption;
-        std::vector<std::pair<const char*, const char*>> items;
+        std::vector<Entry> items;
     };
     const Row rows[] = {
         { f->mnuFile, "&File",
-            { { "mnuFileTest", "&Test Font" }, { "mnuFileSplit1", "-" }, { "mnuFilePrint", "&Print" },
-                { "mnuFileSplit2", "-" }, { "mnuFileClose", "E&xit" } } },
+            { { "mnuFileTest", "&Test Font", "Ctrl+O" }, { "mnuFileSplit1", "-" },
+                { "mnuFilePrint", "&Print", "Ctrl+P" }, { "mnuFileSplit2", "-" },
+                { "mnuFileClose", "E&xit", "Ctrl+Q" } } },
         { f->mnuView, "&View",
-            { { "mnuViewBold", "&Bold" }, { "mnuViewItalic", "&Italic" }, { "mnuViewUnderline", "&Underline" },
-                { "mnuViewStrikethrough", "&Strikethrough" }, { "mnuViewSplit", "-" }, { "mnuViewToolbar", "&Toolbar" },
-                { "mnuViewStatusBar", "St&atus Bar" } } },
+            { { "mnuViewBold", "&Bold", "Ctrl+B" }, { "mnuViewItalic", "&Italic", "Ctrl+I" },
+                { "mnuViewUnderline", "&Underline", "Ctrl+U" }, { "mnuViewStrikethrough", "&Strikethrough" },
+                { "mnuViewSplit", "-" }, { "mnuViewToolbar", "&Toolbar" }, { "mnuViewStatusBar", "St&atus Bar" } } },
         { f->mnuTools, "&Tools", { { "mnuToolsOptions", "&Options" } } },
         { f->mnuHelp, "&Help",
-            { { "mnuHelpContents", "&Contents" }, { "mnuHelpSplit1", "-" }, { "mnuHelpUpgrade", "Check For Upgrade" },
-                { "mnuHelpSplit2", "-" }, { "mnuHelpAbout", "&About Glyphary..." } } },
+            { { "mnuHelpContents", "&Contents", "F1" }, { "mnuHelpSplit1", "-" },
+                { "mnuHelpUpgrade", "Check For Upgrade" }, { "mnuHelpSplit2", "-" },
+                { "mnuHelpAbout", "&About Glyphary..." } } },
     };
     const QList<QAction*> bar = f->MenuBar()->actions();
     ASSERT_EQ(bar.size(), 4);
@@ -40,10 +47,11 @@ TEST_F(MainWindowTest, MenusInOrderWithTheirCaptionsAndChecks)
         const QList<QAction*> shown = r.menu->Popup()->actions();
         for (std::size_t j = 0; j < r.items.size(); ++j) {
             const ui::MenuItem& item = *r.menu->Items()[j];
-            EXPECT_EQ(item.Name(), QString::fromUtf8(r.items[j].first));
-            EXPECT_EQ(item.Caption(), QString::fromUtf8(r.items[j].second)) << r.items[j].first;
+            const Entry& e = r.items[j];
+            EXPECT_EQ(item.Name(), QString::fromUtf8(e.name));
+            EXPECT_EQ(item.Caption(), QString::fromUtf8(e.caption)) << e.name;
             EXPECT_EQ(shown[static_cast<int>(j)], item.Action()) << "shown in table order";
-            EXPECT_TRUE(item.Action()->shortcut().isEmpty()) << "no shortcut keys";
+            EXPECT_EQ(item.Shortcut(), QString::fromUtf8(e.keys)) << e.name;
         }
     }
     EXPECT_TRUE(f->mnuViewToolbar->Checked());

@@ -2,6 +2,7 @@
 
 #include "Event.h"
 #include <QAction>
+#include <QKeySequence>
 #include <QMenu>
 #include <QMenuBar>
 
@@ -54,6 +55,14 @@ void MenuItem::SetVisible(bool visible)
 bool MenuItem::IsSeparator() const
 {
     return m_action->isSeparator();
+}
+QString MenuItem::Shortcut() const
+{
+    return m_action->shortcut().toString(QKeySequence::PortableText);
+}
+void MenuItem::SetShortcut(const QString& keys)
+{
+    m_action->setShortcut(QKeySequence(keys, QKeySequence::PortableText));
 }
 
 Menu::Menu(QString name, const QString& caption, QMenuBar* bar)

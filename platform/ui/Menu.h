@@ -29,6 +29,10 @@ public:
     bool Visible() const;
     void SetVisible(bool visible);
     bool IsSeparator() const;
+    // The key that chooses the item from anywhere in its window, in portable form ("Ctrl+O");
+    // the menu shows it beside the caption. Empty for none.
+    QString Shortcut() const;
+    void SetShortcut(const QString& keys);
 
     QAction* Action() const { return m_action; }
     // Runs when the user chooses the item (or a test triggers its action).
