@@ -180,10 +180,11 @@ TEST_F(Varelon, CallsWhileACheckIsPendingAreRefusedAsBusyAndTheCheckGoesOn)
     }
     active.waitForFinished();
     EXPECT_EQ(QDBusReply<bool>(active).value(), true);
-    // The proxy turns the same error into our record.
+    // The proxy turns the same error into our record, unless the check has ended meanwhile (its
+    // event may still be on its way).
     EXPECT_TRUE(
         RaisesWith([&] { check->Major(); }, ::Varelon::uceBusy, QStringLiteral("Varelon:UpdateCheck:"), BusyText)
-        || !events.empty());
+        || !check->IsActive());
     ASSERT_TRUE(WaitFor([&] { return !events.empty(); }, 20000));
     Pump(200);
     EXPECT_EQ(events.size(), 1u) << "the first check completes, and only it";
