@@ -70,7 +70,7 @@ int main(int argc, char** argv)
     modMain::Main();
     frmMain* f = modMain::MainForm();
     if (!f) {
-        ::kill(pid, SIGCONT);
+        ::kill(pid, SIGKILL);
         std::fprintf(stderr, "the main window did not start\n");
         return 1;
     }
@@ -99,7 +99,8 @@ int main(int argc, char** argv)
     QTimer::singleShot(60000, &app, &QApplication::quit);
     app.exec();
 
-    ::kill(pid, SIGCONT);
+    ::kill(pid, SIGKILL); // the stopped server is ended by its PID, as it would not end by itself
+
     std::printf("longest UI block %lld ms, failure box %lld ms after the click\n", static_cast<long long>(longest),
         static_cast<long long>(boxes.shownAt - clickAt));
     std::fprintf(stderr, "%s\n", qPrintable(boxes.text));

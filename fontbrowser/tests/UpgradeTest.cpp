@@ -436,10 +436,11 @@ TEST_F(Upgrade, AStoppedVarelonNeverHoldsUpTheWindow)
     const quint32 pid = bus->OwnerPid(Varelon::ServiceName);
     ASSERT_NE(pid, 0u);
     ASSERT_EQ(::kill(static_cast<pid_t>(pid), SIGSTOP), 0);
-    struct Resume {
+    // The server the test stopped is ended by its PID: resumed once its bus has gone, it stays.
+    struct End {
         pid_t pid;
-        ~Resume() { ::kill(pid, SIGCONT); }
-    } resume { static_cast<pid_t>(pid) };
+        ~End() { ::kill(pid, SIGKILL); }
+    } end { static_cast<pid_t>(pid) };
 
     frmMain* f = Start();
     ASSERT_NE(f, nullptr);
