@@ -22,6 +22,8 @@ constexpr int IdleAtStartMs = 10000;
 constexpr int IdleMs = 500;
 // Time for calls already queued to be answered once the name is given up.
 constexpr int DrainMs = 200;
+// How often the server looks whether its bus is still there: a lost bus raises no event it sees.
+constexpr int BusCheckMs = 1000;
 // Descriptors kept free of objects: the bus, the event loop, the libraries' own.
 constexpr std::size_t DescriptorReserve = 64;
 
@@ -76,6 +78,7 @@ VarelonServer::VarelonServer(const QDBusConnection& bus)
     connect(&m_clients, &QDBusServiceWatcher::serviceUnregistered, this, &VarelonServer::ClientLeft);
     m_idle.setSingleShot(true);
     connect(&m_idle, &QTimer::timeout, this, &VarelonServer::IdleCheck);
+    connect(&m_busCheck, &QTimer::timeout, this, &VarelonServer::BusCheck);
 }
 
 VarelonServer::~VarelonServer()
@@ -101,6 +104,7 @@ bool VarelonServer::Start(QString& why)
         return false;
     }
     m_idle.start(IdleAtStartMs);
+    m_busCheck.start(BusCheckMs);
     return true;
 }
 
@@ -282,6 +286,20 @@ void VarelonServer::ClientLeft(const QString& client)
         Drop(path);
     m_clients.removeWatchedService(client);
     m_clientOf.erase(client);
+}
+
+void VarelonServer::BusCheck()
+{
+    if (m_bus.isConnected())
+        return;
+    // No client can reach an object again, nor release it: they all go, and so does the server.
+    m_busCheck.stop();
+    std::vector<QString> paths;
+    for (const auto& [path, object] : m_objects)
+        paths.push_back(path);
+    for (const QString& path : paths)
+        Drop(path);
+    QCoreApplication::quit();
 }
 
 void VarelonServer::IdleCheck()

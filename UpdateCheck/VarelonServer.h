@@ -48,6 +48,7 @@ private:
     void Drop(const QString& path);
     void ClientLeft(const QString& client);
     void IdleCheck();
+    void BusCheck();
     // The client a connection belongs to: its process where the bus knows it, else the connection.
     QString ClientOf(const QString& connection) const;
     std::size_t ObjectsOf(const QString& client) const;
@@ -62,6 +63,7 @@ private:
     std::map<QString, QString> m_clientOf; // connections that hold objects, with their client
     QDBusServiceWatcher m_clients;
     QTimer m_idle;
+    QTimer m_busCheck;
     quint64 m_next = 1;
     bool m_nameReleased = false;
 };

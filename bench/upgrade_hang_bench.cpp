@@ -99,7 +99,7 @@ int main(int argc, char** argv)
     QTimer::singleShot(60000, &app, &QApplication::quit);
     app.exec();
 
-    ::kill(pid, SIGKILL); // the stopped server is ended by its PID, as it would not end by itself
+    ::kill(pid, SIGKILL); // the stopped server is ended by its PID
 
     std::printf("longest UI block %lld ms, failure box %lld ms after the click\n", static_cast<long long>(longest),
         static_cast<long long>(boxes.shownAt - clickAt));

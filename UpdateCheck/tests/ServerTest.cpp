@@ -15,6 +15,7 @@
 #include <QDBusReply>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QFile>
 #include <QProcess>
 #include <gtest/gtest.h>
 
@@ -639,6 +640,43 @@ TEST_F(Varelon, TheProxyHearsWhenTheServerGoes)
     ASSERT_EQ(::kill(static_cast<pid_t>(pid), SIGKILL), 0);
     EXPECT_TRUE(WaitFor([&] { return lost; }, 10000));
     EXPECT_TRUE(RaisesWith([&] { check->Major(); }, 462, ::Varelon::ServiceName));
+}
+
+// Gone, or a zombie nobody has reaped yet (the bus that started it was its parent).
+bool ProcessEnded(pid_t pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return true;
+    const QByteArray line = stat.readAll();
+    const qsizetype close = line.lastIndexOf(')');
+    return close < 0 || line.mid(close + 2, 1) == "Z";
+}
+
+TEST_F(Varelon, TheServerEndsWhenItsBusGoesThoughObjectsAreStillHeld)
+{
+    auto check = NewCheck();
+    const auto pid = static_cast<pid_t>(bus->OwnerPid(::Varelon::ServiceName));
+    ASSERT_NE(pid, 0);
+    struct End {
+        pid_t pid;
+        ~End()
+        {
+            if (!ProcessEnded(pid))
+                ::kill(pid, SIGKILL);
+        }
+    } end { pid };
+    // Calls that reach it while it is stopped are answered after it resumes, the bus still there.
+    ASSERT_EQ(::kill(pid, SIGSTOP), 0);
+    QDBusConnection stranger = bus->Connect(QStringLiteral("stranger"));
+    stranger.asyncCall(QDBusMessage::createMethodCall(::Varelon::ServiceName, ::Varelon::FactoryPath,
+        ::Varelon::FactoryInterface, QStringLiteral("CreateUpdateCheck")));
+    Pump(300);
+    ASSERT_EQ(::kill(pid, SIGCONT), 0);
+    Pump(300);
+    bus.reset();
+    EXPECT_TRUE(WaitFor([&] { return ProcessEnded(pid); }, 10000)) << "no client can reach it any more";
+    check.reset();
 }
 
 } // namespace

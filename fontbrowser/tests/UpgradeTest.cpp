@@ -436,7 +436,7 @@ TEST_F(Upgrade, AStoppedVarelonNeverHoldsUpTheWindow)
     const quint32 pid = bus->OwnerPid(Varelon::ServiceName);
     ASSERT_NE(pid, 0u);
     ASSERT_EQ(::kill(static_cast<pid_t>(pid), SIGSTOP), 0);
-    // The server the test stopped is ended by its PID: resumed once its bus has gone, it stays.
+    // The server the test stopped is ended by its PID, whatever state the test leaves it in.
     struct End {
         pid_t pid;
         ~End() { ::kill(pid, SIGKILL); }
