@@ -36,6 +36,12 @@ fuzz_seed() {
           [ -e "$name" ] || { printf "\\x$(printf %02x "$how")"; cat "$seed"; } >"$name"
         done
       done ;;
+    facefacts_fuzz)
+      for seed in "$FUZZ_BUILD"/test-fonts/facts/* "$FUZZ_BUILD"/test-fonts/kinds/* "$FUZZ_BUILD"/test-fonts/extra/*; do
+        [ -f "$seed" ] || continue
+        name="$corpus/$(basename "$seed")"
+        [ -e "$name" ] || cp "$seed" "$name"
+      done ;;
     varelon_version_fuzz)
       for seed in "$FUZZ_ROOT"/UpdateCheck/tests/fuzz/corpus/*; do
         name="$corpus/seed-$(basename "$seed")"
@@ -59,6 +65,9 @@ fuzz_run() {
   mkdir -p "$artifacts"
   local options="detect_leaks=0"
   case "$target" in
+    facefacts_fuzz)
+      max_len=131072
+      export FONTCONFIG_FILE="$FUZZ_BUILD/test-fonts/fonts.conf" ;;
     fontresource_fuzz)
       max_len=65536
       export FONTCONFIG_FILE="$FUZZ_BUILD/test-fonts/fonts.conf"
