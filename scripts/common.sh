@@ -8,7 +8,7 @@ BUILD="${GLYPHARY_BUILD_DIR:-$ROOT/build}"
 PACKAGES=(
   g++ cmake ninja-build pkg-config git clang-format
   qt6-base-dev qt6-webengine-dev libqt6webenginecore6-bin libgl-dev
-  libfontconfig-dev libfreetype-dev libcups2-dev
+  libfontconfig-dev libfreetype-dev libicu-dev libcups2-dev
   libcurl4-openssl-dev dbus-daemon qt6-base-dev-tools
   libgtest-dev libgmock-dev libbenchmark-dev python3-fonttools
   cups-daemon cups-client cups-filters cups-filters-core-drivers printer-driver-cups-pdf poppler-utils
