@@ -1,10 +1,12 @@
 // A face's facts read from fixture files, hostile names and malformed tables among them.
 #include "fontfacts/FaceFacts.h"
+#include "fontfacts/FaceFiles.h"
 #include "fontfacts/LayoutFeatures.h"
 #include "fontfacts/ShownText.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -214,6 +216,20 @@ TEST(ShownText, LanguagesAreShownByName)
     };
     for (const auto& c : cases)
         EXPECT_EQ(fontfacts::LanguageName(QString::fromUtf8(c.tag)), QString::fromUtf8(c.name)) << c.tag;
+}
+
+TEST(FaceFiles, AFamilysFilesComeRegularFirst)
+{
+    const QList<fontfacts::FaceFile> files = fontfacts::FilesOfFamily(QStringLiteral("Glyphary Sans"));
+    QStringList names;
+    for (const fontfacts::FaceFile& f : files)
+        names.append(QFileInfo(f.path).fileName());
+    // The light face's typographic family is Glyphary Sans too; lighter before heavier, upright first.
+    EXPECT_EQ(names,
+        (QStringList { QStringLiteral("GlypharySans-Regular.ttf"), QStringLiteral("GlypharySans-Light.ttf"),
+            QStringLiteral("GlypharySans-Italic.ttf"), QStringLiteral("GlypharySans-Bold.ttf") }));
+    EXPECT_TRUE(fontfacts::FilesOfFamily(QStringLiteral("No Such Family")).isEmpty());
+    EXPECT_TRUE(fontfacts::FilesOfFamily(QString()).isEmpty());
 }
 
 } // namespace
