@@ -23,8 +23,8 @@ QList<FaceFile> FilesOfFamily(const QString& family)
     if (!pattern)
         return files;
     FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.toUtf8().constData()));
-    FcObjectSet* objects
-        = FcObjectSetBuild(FC_FILE, FC_INDEX, FC_STYLE, FC_WEIGHT, FC_SLANT, FC_NAMED_INSTANCE_OBJECT, nullptr);
+    FcObjectSet* objects = FcObjectSetBuild(
+        FC_FILE, FC_INDEX, FC_STYLE, FC_WEIGHT, FC_SLANT, FC_WIDTH, FC_NAMED_INSTANCE_OBJECT, nullptr);
     FcFontSet* set = objects ? FcFontList(nullptr, pattern, objects) : nullptr;
     for (int i = 0; set && i < set->nfont; ++i) {
         FcPattern* font = set->fonts[i];
@@ -47,7 +47,12 @@ QList<FaceFile> FilesOfFamily(const QString& family)
                 weight = w;
         }
         f.weight = static_cast<int>(weight);
+        f.cssWeight = static_cast<int>(FcWeightToOpenTypeDouble(weight));
         FcPatternGetInteger(font, FC_SLANT, 0, &f.slant);
+        if (double width = 100; FcPatternGetDouble(font, FC_WIDTH, 0, &width) == FcResultMatch)
+            f.width = static_cast<int>(width);
+        else
+            FcPatternGetInteger(font, FC_WIDTH, 0, &f.width);
         const bool known = std::any_of(
             files.begin(), files.end(), [&f](const FaceFile& g) { return g.path == f.path && g.index == f.index; });
         if (!known)

@@ -11,6 +11,8 @@ struct FaceFile {
     QString style;
     int weight = 0; // fontconfig's weight, 80 regular
     int slant = 0; // 0 roman
+    int width = 100; // fontconfig's width, 100 normal: a percentage, as CSS's font-stretch
+    int cssWeight = 400; // the weight as CSS and OpenType give it
 };
 
 // Every file that holds a face of the family, the regular face first, then by weight and slant.
