@@ -121,6 +121,25 @@ QString FactsHTML(const QString& faceName, const QList<fontfacts::FaceFacts>& fi
     return page + QStringLiteral("</table>");
 }
 
+QString ResidentFontHTML(
+    const QString& printer, const QString& fontName, const std::optional<gdi::ResidentFontFacts>& facts)
+{
+    QString page = QStringLiteral("<h1>") + FieldHTML(fontName) + QStringLiteral("</h1>");
+    if (!facts)
+        return page + QStringLiteral("<p>The printer ") + FieldHTML(printer)
+            + QStringLiteral(" says nothing more of this font.</p>");
+    QString rows;
+    rows += Row(QStringLiteral("Printer"), FieldHTML(printer));
+    AddField(rows, QStringLiteral("Encoding"), facts->encoding);
+    AddField(rows, QStringLiteral("Version"), facts->version);
+    AddField(rows, QStringLiteral("Character set"), facts->charset);
+    const QString status = facts->status == QLatin1String("ROM") ? QStringLiteral("Built into the printer (ROM)")
+        : facts->status == QLatin1String("Disk")                 ? QStringLiteral("On a disk in the printer")
+                                                                 : facts->status;
+    AddField(rows, QStringLiteral("Where it is kept"), status);
+    return page + QStringLiteral("<table class=\"facts\">") + rows + QStringLiteral("</table>");
+}
+
 QString StylesHTML(const QString& family, const QList<fontfacts::FaceFile>& styles, const QString& sample)
 {
     QString page = QStringLiteral("<h2>Styles (%1)</h2>").arg(styles.size());

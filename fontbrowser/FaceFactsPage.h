@@ -4,6 +4,7 @@
 // visible, and a long one cut with the rest behind a "Show all" the reader opens.
 #include "fontfacts/FaceFacts.h"
 #include "fontfacts/FaceFiles.h"
+#include "gdi/Gdi.h"
 
 #include <QList>
 #include <QString>
@@ -18,6 +19,10 @@ QString FactsHTML(const QString& faceName, const QList<fontfacts::FaceFacts>& fi
 
 // Each style of the family, named and drawn in itself with the sample text.
 QString StylesHTML(const QString& family, const QList<fontfacts::FaceFile>& styles, const QString& sample);
+
+// A printer's resident font: what its PPD says of it, or that it says nothing.
+QString ResidentFontHTML(
+    const QString& printer, const QString& fontName, const std::optional<gdi::ResidentFontFacts>& facts);
 
 // A field as page text: visible, escaped, folded after ShownLength characters.
 QString FieldHTML(const QString& text);

@@ -71,4 +71,16 @@ TEST(FaceFactsPage, EachStyleIsDrawnInItself)
     EXPECT_TRUE(page.contains(QStringLiteral("&lt;i&gt;Sample&lt;/i&gt;"))) << "the sample as text";
 }
 
+TEST(FaceFactsPage, AResidentFontShowsWhatThePrinterSaysOfIt)
+{
+    const QString page = FaceFactsPage::ResidentFontHTML(QStringLiteral("Laser <1>"), QStringLiteral("Courier"),
+        gdi::ResidentFontFacts { QStringLiteral("Courier"), QStringLiteral("Standard"), QStringLiteral("002.004S"),
+            QStringLiteral("Standard"), QStringLiteral("ROM") });
+    EXPECT_TRUE(page.contains(QStringLiteral("<th scope=\"row\">Printer</th><td>Laser &lt;1&gt;</td>")));
+    EXPECT_TRUE(page.contains(QStringLiteral("<th scope=\"row\">Version</th><td>002.004S</td>")));
+    EXPECT_TRUE(page.contains(QStringLiteral("<td>Built into the printer (ROM)</td>")));
+    EXPECT_TRUE(FaceFactsPage::ResidentFontHTML(QStringLiteral("Raw"), QStringLiteral("X"), std::nullopt)
+                    .contains(QStringLiteral("says nothing more of this font")));
+}
+
 } // namespace

@@ -124,6 +124,14 @@ private:
 // The installed printers; none when no CUPS server can be reached.
 std::vector<Printer> Printers();
 
+// What a printer's PPD says of one of its resident fonts: "*Font Name: Encoding "(Version)" CharSet
+// Status", each part as written (Status is ROM or Disk).
+struct ResidentFontFacts {
+    QString name, encoding, version, charset, status;
+};
+// Nothing when the printer has no PPD or its PPD names no such font.
+std::optional<ResidentFontFacts> PrinterFontFacts(const QString& printer, const QString& fontName);
+
 // A family as a device reports it.
 struct FamilyReport {
     QString faceName;

@@ -25,6 +25,8 @@ std::vector<QString> CupsResidentFonts(const QString& name);
 
 // The resident font names of PPD text, one per *Font entry, in order.
 std::vector<QString> ParsePpdFonts(const QByteArray& ppd);
+// The same entries with all they say, in order.
+std::vector<ResidentFontFacts> ParsePpdFontEntries(const QByteArray& ppd);
 
 const DeviceSeam* Seam();
 

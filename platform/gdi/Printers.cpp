@@ -45,7 +45,10 @@ bool detail::CupsPrinterExists(const QString& name)
     return found;
 }
 
-std::vector<QString> detail::CupsResidentFonts(const QString& name)
+namespace {
+
+// The printer's PPD as CUPS serves it; empty for a queue without one.
+QByteArray CupsPpd(const QString& name)
 {
     QTemporaryFile file;
     if (!file.open())
@@ -59,13 +62,28 @@ std::vector<QString> detail::CupsResidentFonts(const QString& name)
     if (status != HTTP_STATUS_OK)
         return {}; // a raw queue has no PPD
     file.seek(0);
-    return ParsePpdFonts(file.readAll());
+    return file.readAll();
+}
+
+} // namespace
+
+std::vector<QString> detail::CupsResidentFonts(const QString& name)
+{
+    return ParsePpdFonts(CupsPpd(name));
 }
 
 std::vector<QString> detail::ParsePpdFonts(const QByteArray& ppd)
 {
-    // *Font Name: Encoding "(Version)" CharSet Status
     std::vector<QString> fonts;
+    for (ResidentFontFacts& entry : ParsePpdFontEntries(ppd))
+        fonts.push_back(std::move(entry.name));
+    return fonts;
+}
+
+std::vector<ResidentFontFacts> detail::ParsePpdFontEntries(const QByteArray& ppd)
+{
+    // *Font Name: Encoding "(Version)" CharSet Status
+    std::vector<ResidentFontFacts> fonts;
     for (const QByteArray& line : ppd.split('\n')) {
         if (!line.startsWith("*Font "))
             continue;
@@ -76,10 +94,41 @@ std::vector<QString> detail::ParsePpdFonts(const QByteArray& ppd)
         const int slash = name.indexOf('/'); // a translation string may follow the keyword
         if (slash >= 0)
             name.truncate(slash);
-        if (!name.isEmpty())
-            fonts.push_back(QString::fromUtf8(name));
+        if (name.isEmpty())
+            continue;
+        ResidentFontFacts entry;
+        entry.name = QString::fromUtf8(name);
+        QByteArray rest = line.mid(colon + 1).trimmed();
+        // The version is the quoted part, its parentheses taken off; the words around it are the rest.
+        const int open = rest.indexOf('"');
+        const int close = open < 0 ? -1 : rest.indexOf('"', open + 1);
+        QList<QByteArray> before = (open < 0 ? rest : rest.left(open)).simplified().split(' ');
+        QList<QByteArray> after = close < 0 ? QList<QByteArray>() : rest.mid(close + 1).simplified().split(' ');
+        before.removeAll(QByteArray());
+        after.removeAll(QByteArray());
+        if (!before.isEmpty())
+            entry.encoding = QString::fromUtf8(before.first());
+        if (close > open) {
+            QByteArray version = rest.mid(open + 1, close - open - 1).trimmed();
+            if (version.startsWith('(') && version.endsWith(')'))
+                version = version.mid(1, version.size() - 2);
+            entry.version = QString::fromUtf8(version);
+        }
+        if (!after.isEmpty())
+            entry.charset = QString::fromUtf8(after.first());
+        if (after.size() > 1)
+            entry.status = QString::fromUtf8(after[1]);
+        fonts.push_back(std::move(entry));
     }
     return fonts;
+}
+
+std::optional<ResidentFontFacts> PrinterFontFacts(const QString& printer, const QString& fontName)
+{
+    for (ResidentFontFacts& entry : detail::ParsePpdFontEntries(CupsPpd(printer)))
+        if (entry.name == fontName)
+            return std::move(entry);
+    return std::nullopt;
 }
 
 Printer::Printer(QString deviceName)

@@ -68,4 +68,19 @@ TEST(CupsPrinters, ARawQueueOffersTheScalableScreenFamiliesOnly)
     EXPECT_EQ(SortedNames(Enumerate(printers[3].hDC())), ScalableScreen) << "a PPD without resident fonts";
 }
 
+TEST(CupsPrinters, AResidentFontsFactsAreWhatThePpdSaysOfIt)
+{
+    const std::optional<gdi::ResidentFontFacts> facts
+        = gdi::PrinterFontFacts(QStringLiteral("Glyphary_PDF"), QStringLiteral("AvantGarde-Book"));
+    ASSERT_TRUE(facts.has_value());
+    EXPECT_EQ(facts->encoding, QStringLiteral("Standard"));
+    EXPECT_EQ(facts->version, QStringLiteral("001.000"));
+    EXPECT_EQ(facts->charset, QStringLiteral("Standard"));
+    EXPECT_EQ(facts->status, QStringLiteral("ROM"));
+    EXPECT_FALSE(gdi::PrinterFontFacts(QStringLiteral("Glyphary_PDF"), QStringLiteral("No-Such-Font")).has_value());
+    EXPECT_FALSE(gdi::PrinterFontFacts(QStringLiteral("Raw_Queue"), QStringLiteral("AvantGarde-Book")).has_value());
+    EXPECT_FALSE(
+        gdi::PrinterFontFacts(QStringLiteral("No Such Printer"), QStringLiteral("AvantGarde-Book")).has_value());
+}
+
 } // namespace

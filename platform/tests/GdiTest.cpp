@@ -151,4 +151,32 @@ TEST(Ppd, ResidentFontsAreTheFontEntriesInOrder)
     EXPECT_TRUE(gdi::detail::ParsePpdFonts("").empty());
 }
 
+TEST(Ppd, EachFontEntrySaysItsEncodingVersionCharacterSetAndStatus)
+{
+    const QByteArray ppd = "*Font AvantGarde-Book: Standard \"(001.006S)\" Standard ROM\n"
+                           "*Font Courier/Courier Regular: Standard \"(002.004S)\" Standard Disk\r\n"
+                           "*Font Odd:   Special   \" 3 \"\n"
+                           "*Font Bare:\n"
+                           "*Font Unclosed: Standard \"(1.0 Standard ROM\n";
+    const std::vector<gdi::ResidentFontFacts> entries = gdi::detail::ParsePpdFontEntries(ppd);
+    ASSERT_EQ(entries.size(), 5u);
+    const struct {
+        const char *name, *encoding, *version, *charset, *status;
+    } expected[] = {
+        { "AvantGarde-Book", "Standard", "001.006S", "Standard", "ROM" },
+        { "Courier", "Standard", "002.004S", "Standard", "Disk" },
+        { "Odd", "Special", "3", "", "" },
+        { "Bare", "", "", "", "" },
+        { "Unclosed", "Standard", "", "", "" },
+    };
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        const gdi::ResidentFontFacts& e = entries[i];
+        EXPECT_EQ(e.name, QLatin1String(expected[i].name));
+        EXPECT_EQ(e.encoding, QLatin1String(expected[i].encoding)) << expected[i].name;
+        EXPECT_EQ(e.version, QLatin1String(expected[i].version)) << expected[i].name;
+        EXPECT_EQ(e.charset, QLatin1String(expected[i].charset)) << expected[i].name;
+        EXPECT_EQ(e.status, QLatin1String(expected[i].status)) << expected[i].name;
+    }
+}
+
 } // namespace
