@@ -1,5 +1,7 @@
-// Fuzz target for a face's facts: arbitrary bytes as a font file, read for its facts and its
-// characters, as layout tables, and as names to show. Nothing may crash or read out of bounds.
+// Fuzz target for a face's facts: arbitrary bytes as a font file, read for its facts, its
+// characters and its bitmap strikes drawn, as layout tables, and as names to show. Nothing may crash or read out of
+// bounds.
+#include "fontfacts/BitmapText.h"
 #include "fontfacts/FaceFacts.h"
 #include "fontfacts/LayoutFeatures.h"
 #include "fontfacts/ShownText.h"
@@ -30,6 +32,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const QString& lang : facts.languages)
         (void)fontfacts::LanguageName(lang);
     (void)fontfacts::ReadCoverage(path, index);
+    fontfacts::BitmapTextStyle style;
+    style.italic = style.bold = (size > 1 && (data[1] & 1));
+    (void)fontfacts::DrawBitmapText(path, index, 1 + (size > 2 ? data[2] % 40 : 12), QStringLiteral("Ag\u00e9"), style);
     (void)fontfacts::FeatureTags(bytes);
     (void)fontfacts::Visible(QString::fromUtf8(bytes));
     (void)fontfacts::LanguageName(QString::fromUtf8(bytes.left(64)));
