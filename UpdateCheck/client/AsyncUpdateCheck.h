@@ -12,6 +12,7 @@
 // returns the proxy touches nothing of itself: a handler may destroy the proxy, also from inside a
 // nested event loop that it runs (a modal window). At most one of StartFailed, UpdateCheckComplete
 // and ServerLost follows each StartCheck. Use on one thread, with its event loop running.
+#include "ObjectProxy.h"
 #include "Varelon.h"
 #include "runtime/ErrObject.h"
 
@@ -31,7 +32,8 @@ class QDBusServiceWatcher;
 
 namespace Varelon {
 
-class AsyncUpdateCheck final : public QObject {
+// ServerLost comes only for a check that had started.
+class AsyncUpdateCheck final : public QObject, public ObjectProxy {
     Q_OBJECT
 public:
     static constexpr int DefaultReplyDeadlineMs = 10000;
@@ -60,16 +62,8 @@ public:
     QString UpdateURL() const;
     QString VersionHistory() const;
 
-    // The server's unique bus name and the object's path, once it is made.
-    QString Server() const { return m_server; }
-    QString ObjectPath() const { return m_path; }
-
     // The object could not be made, or StartCheck failed or was not answered in time.
     std::function<void(const rt::ErrRecord& error)> StartFailed;
-    // The check's outcome: 0 and empty text, or an error number and its description.
-    std::function<void(std::int32_t lErrorNumber, const QString& strErrorDescription)> UpdateCheckComplete;
-    // The server went (ended, or killed) during a check that had started: no outcome will come.
-    std::function<void()> ServerLost;
 
 private Q_SLOTS:
     void OnUpdateCheckComplete(int lErrorNumber, const QString& strErrorDescription);
@@ -98,8 +92,6 @@ private:
     QDBusConnection m_bus;
     int m_deadlineMs;
     Stage m_stage = Stage::Creating;
-    QString m_server;
-    QString m_path;
     QString m_url;
     bool m_startWanted = false;
     QDBusPendingCallWatcher* m_creating = nullptr;

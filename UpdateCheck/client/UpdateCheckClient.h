@@ -7,6 +7,7 @@
 // error), with the bus's message. Use on one thread, with its event loop running for the event.
 // Every call waits for the server's answer (up to the bus's 25 seconds), so a user-interface thread
 // uses AsyncUpdateCheck instead.
+#include "ObjectProxy.h"
 #include "Varelon.h"
 
 #include <QDBusConnection>
@@ -21,7 +22,8 @@ class QDBusServiceWatcher;
 
 namespace Varelon {
 
-class UpdateCheckClient final : public QObject {
+// ServerLost: every call fails from then on.
+class UpdateCheckClient final : public QObject, public ObjectProxy {
     Q_OBJECT
 public:
     // Raises when the server cannot be started or refuses the object.
@@ -38,23 +40,12 @@ public:
     QString VersionHistory();
     bool IsActive();
 
-    // The server's unique bus name and the object's path.
-    QString Server() const { return m_server; }
-    QString ObjectPath() const { return m_path; }
-
-    // The check's outcome: 0 and empty text, or an error number and its description.
-    std::function<void(std::int32_t lErrorNumber, const QString& strErrorDescription)> UpdateCheckComplete;
-    // The server has gone (ended, or killed): no event will come, and every call fails.
-    std::function<void()> ServerLost;
-
 private Q_SLOTS:
     void OnUpdateCheckComplete(int lErrorNumber, const QString& strErrorDescription);
     void OnServerGone();
 
 private:
     QDBusConnection m_bus;
-    QString m_server;
-    QString m_path;
     std::unique_ptr<OrgOrvaneVarelonUpdateCheckInterface> m_object;
     std::unique_ptr<QDBusServiceWatcher> m_watcher;
 };
