@@ -6,6 +6,8 @@
 #include <optional>
 #include <vector>
 
+struct _FcPattern;
+
 namespace gdi::detail {
 
 // The screen's device, as the seam knows it.
@@ -29,6 +31,9 @@ std::vector<QString> ParsePpdFonts(const QByteArray& ppd);
 std::vector<ResidentFontFacts> ParsePpdFontEntries(const QByteArray& ppd);
 
 const DeviceSeam* Seam();
+
+// The family a font is enumerated under (style-linked: at most regular, bold and italic styles).
+QString StyleLinkedFamily(_FcPattern* font);
 
 // Waits for the screen's families being read ahead, before the fonts they are read from change.
 void SettleReadAhead();

@@ -45,23 +45,6 @@ QString FcString(FcPattern* p, const char* object, int n)
     return QString::fromUtf8(reinterpret_cast<const char*>(s));
 }
 
-// The family a face is style-linked under: fontconfig lists a face's names as the WWS family,
-// the typographic family and then the legacy family, in each language; the legacy one, the last
-// of the first language's names, is the family of at most regular, bold and italic styles.
-QString StyleLinkedFamily(FcPattern* p)
-{
-    const QString firstLang = FcString(p, FC_FAMILYLANG, 0);
-    QString family;
-    for (int i = 0;; ++i) {
-        const QString name = FcString(p, FC_FAMILY, i);
-        if (name.isEmpty())
-            break;
-        if (i == 0 || FcString(p, FC_FAMILYLANG, i) == firstLang)
-            family = name;
-    }
-    return family;
-}
-
 // fontconfig alone: safe on any thread.
 ScreenCache FromFontconfig(FcConfig* config)
 {
@@ -78,7 +61,7 @@ ScreenCache FromFontconfig(FcConfig* config)
     QHash<QString, std::size_t> index;
     for (int i = 0; i < set->nfont; ++i) {
         FcPattern* face = set->fonts[i];
-        const QString family = StyleLinkedFamily(face);
+        const QString family = detail::StyleLinkedFamily(face);
         if (family.isEmpty())
             continue;
         FcBool scalable = FcFalse;
@@ -136,6 +119,23 @@ void Load(ScreenCache& cache)
 
 } // namespace
 
+// The family a face is style-linked under: fontconfig lists a face's names as the WWS family,
+// the typographic family and then the legacy family, in each language; the legacy one, the last
+// of the first language's names, is the family of at most regular, bold and italic styles.
+QString detail::StyleLinkedFamily(FcPattern* p)
+{
+    const QString firstLang = FcString(p, FC_FAMILYLANG, 0);
+    QString family;
+    for (int i = 0;; ++i) {
+        const QString name = FcString(p, FC_FAMILY, i);
+        if (name.isEmpty())
+            break;
+        if (i == 0 || FcString(p, FC_FAMILYLANG, i) == firstLang)
+            family = name;
+    }
+    return family;
+}
+
 const std::vector<FamilyReport>& detail::ScreenFamilies()
 {
     ScreenCache& cache = Cache();
@@ -186,7 +186,7 @@ QString NearestScreenFamily(const QString& faceName)
     FcPattern* match = FcFontMatch(nullptr, pattern, &result);
     QString family;
     if (match) {
-        family = StyleLinkedFamily(match);
+        family = detail::StyleLinkedFamily(match);
         FcPatternDestroy(match);
     }
     FcPatternDestroy(pattern);

@@ -34,6 +34,13 @@ public:
             box.setIcon(QMessageBox::NoIcon);
             break;
         }
+        if ((style & 0x7) == vbYesNo) {
+            box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+            box.setDefaultButton(style & vbDefaultButton2 ? QMessageBox::No : QMessageBox::Yes);
+            // Closed without an answer (Esc, the title bar) is No.
+            box.setEscapeButton(QMessageBox::No);
+            return box.exec() == QMessageBox::Yes ? vbYes : vbNo;
+        }
         box.setStandardButtons(QMessageBox::Ok);
         box.setDefaultButton(QMessageBox::Ok);
         box.exec();

@@ -9,15 +9,19 @@ namespace rt {
 
 enum MsgBoxStyle : std::int32_t {
     vbOKOnly = 0,
+    vbYesNo = 4,
     vbCritical = 16,
     vbQuestion = 32,
     vbExclamation = 48,
     vbInformation = 64,
+    vbDefaultButton2 = 256,
 };
 
 enum MsgBoxResult : std::int32_t {
     vbOK = 1,
     vbCancel = 2,
+    vbYes = 6,
+    vbNo = 7,
 };
 
 class MsgBoxPresenter {

@@ -23,7 +23,11 @@ namespace testing_support {
 std::int32_t ScriptedMsgBox::Present(const QString& prompt, std::int32_t style, const QString& title)
 {
     shown.push_back({ prompt, style, title });
-    return rt::vbOK;
+    if (answers.empty())
+        return rt::vbOK;
+    const std::int32_t answer = answers.front();
+    answers.erase(answers.begin());
+    return answer;
 }
 
 Unwritable::Unwritable(const QString& file)

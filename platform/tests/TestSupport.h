@@ -15,11 +15,13 @@ struct ShownBox {
     QString title;
 };
 
-// Records every box instead of showing it, and answers OK. Installed for its lifetime.
+// Records every box instead of showing it, and answers OK, or the next of the answers given.
+// Installed for its lifetime.
 class ScriptedMsgBox final : public rt::MsgBoxPresenter {
 public:
     std::int32_t Present(const QString& prompt, std::int32_t style, const QString& title) override;
     std::vector<ShownBox> shown;
+    std::vector<std::int32_t> answers; // taken from the front
 
 private:
     rt::ScopedMsgBoxPresenter m_install { this };
