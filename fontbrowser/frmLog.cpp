@@ -35,8 +35,31 @@ frmLog::frmLog()
     cmdOK->SetCancel(true);
     cmdOK->SetTabIndex(0);
     cmdOK->Click = [this] { cmdOK_Click(); };
+    cmdInstall = Add(std::make_unique<ui::CommandButton>(QStringLiteral("cmdInstall"), Client()));
+    cmdInstall->SetCaption(QStringLiteral("&Install"));
+    cmdInstall->Move(0, 0, 1095, 315);
+    cmdInstall->SetTabIndex(1);
+    cmdInstall->SetVisible(false);
+    cmdInstall->Click = [this] { cmdInstall_Click(); };
     // The button stands over the status bar's right end and stays in front of it.
     cmdOK->Widget()->raise();
+    cmdInstall->Widget()->raise();
+}
+
+void frmLog::OfferInstall(std::function<bool()> install)
+{
+    m_install = std::move(install);
+    cmdInstall->SetToolTipText(QStringLiteral("Install this font for your own use"));
+    cmdInstall->SetVisible(true);
+}
+
+void frmLog::cmdInstall_Click()
+{
+    if (!m_install || !m_install())
+        return;
+    cmdInstall->SetCaption(QStringLiteral("Installed"));
+    cmdInstall->Widget()->setEnabled(false);
+    cmdOK->Widget()->setFocus();
 }
 
 void frmLog::Form_Load()
@@ -79,6 +102,9 @@ void frmLog::Form_Resize()
         cmdOK->Move(
             ScaleWidth() - cmdOK->Width() - 180, ScaleHeight() - cmdOK->Height() - 60, cmdOK->Width(), cmdOK->Height());
         webResults->Move(0, 0, ScaleWidth(), cmdOK->Top() - 60);
+        if (cmdInstall)
+            cmdInstall->Move(
+                cmdOK->Left() - cmdInstall->Width() - 120, cmdOK->Top(), cmdInstall->Width(), cmdInstall->Height());
     } catch (...) {
         modMain::ReportCurrentError(QStringLiteral("frmLog:FormResize"),
             QStringLiteral("Critical error while attempting to update the display state."), true);

@@ -69,6 +69,8 @@ void frmMain::CreateMenus()
 {
     mnuFile = AddMenu(QStringLiteral("mnuFile"), QStringLiteral("&File"));
     mnuFileTest = mnuFile->AddItem(QStringLiteral("mnuFileTest"), QStringLiteral("&Test Font"));
+    mnuFileInstall = mnuFile->AddItem(QStringLiteral("mnuFileInstall"), QStringLiteral("&Install Font..."));
+    mnuFileRemove = mnuFile->AddItem(QStringLiteral("mnuFileRemove"), QStringLiteral("&Remove Font..."));
     mnuFileSplit1 = mnuFile->AddItem(QStringLiteral("mnuFileSplit1"), QStringLiteral("-"));
     mnuFilePrint = mnuFile->AddItem(QStringLiteral("mnuFilePrint"), QStringLiteral("&Print"));
     mnuFileSplit2 = mnuFile->AddItem(QStringLiteral("mnuFileSplit2"), QStringLiteral("-"));
@@ -82,6 +84,8 @@ void frmMain::CreateMenus()
     mnuViewSplit = mnuView->AddItem(QStringLiteral("mnuViewSplit"), QStringLiteral("-"));
     mnuViewToolbar = mnuView->AddItem(QStringLiteral("mnuViewToolbar"), QStringLiteral("&Toolbar"));
     mnuViewStatusBar = mnuView->AddItem(QStringLiteral("mnuViewStatusBar"), QStringLiteral("St&atus Bar"));
+    mnuViewSplit2 = mnuView->AddItem(QStringLiteral("mnuViewSplit2"), QStringLiteral("-"));
+    mnuViewRefresh = mnuView->AddItem(QStringLiteral("mnuViewRefresh"), QStringLiteral("&Refresh"));
     for (ui::MenuItem* style : { mnuViewBold, mnuViewItalic, mnuViewUnderline, mnuViewStrikethrough })
         style->SetChecked(false);
     mnuViewToolbar->SetChecked(true);
@@ -100,7 +104,7 @@ void frmMain::CreateMenus()
     // The keys desktop users know for these commands; captions and access keys stay as they are.
     const std::pair<ui::MenuItem*, const char*> shortcuts[] = { { mnuFileTest, "Ctrl+O" }, { mnuFilePrint, "Ctrl+P" },
         { mnuFileClose, "Ctrl+Q" }, { mnuViewBold, "Ctrl+B" }, { mnuViewItalic, "Ctrl+I" },
-        { mnuViewUnderline, "Ctrl+U" }, { mnuHelpContents, "F1" } };
+        { mnuViewUnderline, "Ctrl+U" }, { mnuHelpContents, "F1" }, { mnuViewRefresh, "F5" } };
     for (const auto& [item, keys] : shortcuts)
         item->SetShortcut(QString::fromLatin1(keys));
 
@@ -204,6 +208,8 @@ void frmMain::CreateControls()
     webDisplay->SetTabIndex(2);
     // The drag bar lies over the panes while it is shown.
     picSplitter->Widget()->raise();
+
+    ConnectInstallCommands();
 
     // Design-time places for the default window and splitter; the layout replaces them at load.
     Move(1000, 1000, 6500, 6500);

@@ -17,6 +17,7 @@
 #include "ui/TreeView.h"
 #include "ui/WebBrowser.h"
 
+class QPoint;
 class QTimer;
 namespace Varelon {
 class AsyncUpdateCheck;
@@ -46,6 +47,8 @@ public:
 
     ui::Menu* mnuFile;
     ui::MenuItem* mnuFileTest;
+    ui::MenuItem* mnuFileInstall;
+    ui::MenuItem* mnuFileRemove;
     ui::MenuItem* mnuFileSplit1;
     ui::MenuItem* mnuFilePrint;
     ui::MenuItem* mnuFileSplit2;
@@ -58,6 +61,8 @@ public:
     ui::MenuItem* mnuViewSplit;
     ui::MenuItem* mnuViewToolbar;
     ui::MenuItem* mnuViewStatusBar;
+    ui::MenuItem* mnuViewSplit2;
+    ui::MenuItem* mnuViewRefresh;
     ui::Menu* mnuTools;
     ui::MenuItem* mnuToolsOptions;
     ui::Menu* mnuHelp;
@@ -125,6 +130,19 @@ public:
     void mnuHelpContents_Click();
     void mnuHelpAbout_Click();
 
+    // The user's own fonts: installed from a file, removed, and the font list read again.
+    void mnuFileInstall_Click();
+    void mnuFileRemove_Click();
+    void mnuViewRefresh_Click();
+    // Installs a font file into the user's font folder and selects its face; true when installed.
+    // Tells the user why not in a box otherwise.
+    bool InstallFontFile(const QString& path);
+    // Rebuilds the tree from the fonts as they are now. The node of selectKey is selected when
+    // there is one, else the node selected before, else its device; then the page is rendered.
+    void RefreshFontTree(const QString& selectKey = QString());
+    // Enables File, Remove Font for a face of the user's own, and says in its tooltip why not.
+    void UpdateRemoveCommand();
+
     // Help, Check For Upgrade.
     std::unique_ptr<Varelon::AsyncUpdateCheck> m_cUpdateCheck;
     void mnuHelpUpgrade_Click();
@@ -169,6 +187,9 @@ public:
     void RenderSelectedNode(const char* procedure);
     void CreateMenus();
     void CreateControls();
+    void ConnectInstallCommands();
+    bool InstallFontFileAs(const QString& path);
+    void tvFontTree_ContextMenu(const QPoint& at);
     void LoadFontTree();
     void AddDeviceFonts(const QString& strDevice, std::int32_t lType, gdi::HDC hDC);
 };

@@ -87,6 +87,7 @@ void frmMain::mnuFileTest_Click()
             log->Load();
             log->SetCaption(QStringLiteral("View font resource"));
             log->DisplayHTML(page);
+            log->OfferInstall([this, chosen] { return InstallFontFile(chosen); });
             log->Show(ui::vbModal);
         }
 

@@ -24,13 +24,15 @@ TEST_F(MainWindowTest, MenusInOrderWithTheirCaptionsAndChecks)
     };
     const Row rows[] = {
         { f->mnuFile, "&File",
-            { { "mnuFileTest", "&Test Font", "Ctrl+O" }, { "mnuFileSplit1", "-" },
+            { { "mnuFileTest", "&Test Font", "Ctrl+O" }, { "mnuFileInstall", "&Install Font..." },
+                { "mnuFileRemove", "&Remove Font..." }, { "mnuFileSplit1", "-" },
                 { "mnuFilePrint", "&Print", "Ctrl+P" }, { "mnuFileSplit2", "-" },
                 { "mnuFileClose", "E&xit", "Ctrl+Q" } } },
         { f->mnuView, "&View",
             { { "mnuViewBold", "&Bold", "Ctrl+B" }, { "mnuViewItalic", "&Italic", "Ctrl+I" },
                 { "mnuViewUnderline", "&Underline", "Ctrl+U" }, { "mnuViewStrikethrough", "&Strikethrough" },
-                { "mnuViewSplit", "-" }, { "mnuViewToolbar", "&Toolbar" }, { "mnuViewStatusBar", "St&atus Bar" } } },
+                { "mnuViewSplit", "-" }, { "mnuViewToolbar", "&Toolbar" }, { "mnuViewStatusBar", "St&atus Bar" },
+                { "mnuViewSplit2", "-" }, { "mnuViewRefresh", "&Refresh", "F5" } } },
         { f->mnuTools, "&Tools", { { "mnuToolsOptions", "&Options" } } },
         { f->mnuHelp, "&Help",
             { { "mnuHelpContents", "&Contents", "F1" }, { "mnuHelpSplit1", "-" },
