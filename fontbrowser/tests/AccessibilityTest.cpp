@@ -180,6 +180,8 @@ frame 'Orvane Glyphary'
     menu item 'File'
       popup menu 'File'
         menu item 'Test Font'
+        menu item 'Install Font...'
+        menu item 'Remove Font...'
         separator ''
         menu item 'Print'
         separator ''
@@ -193,6 +195,8 @@ frame 'Orvane Glyphary'
         separator ''
         menu item 'Toolbar'
         menu item 'Status Bar'
+        separator ''
+        menu item 'Refresh'
     menu item 'Tools'
       popup menu 'Tools'
         menu item 'Options'
@@ -251,8 +255,9 @@ dialog 'View font resource'
     filler 'Page'
       document web ''
     push button 'OK'
+    push button 'Install'
 )",
-            { "push button 'OK'", "filler 'Page'" } }),
+            { "push button 'OK'", "push button 'Install'", "filler 'Page'" } }),
     [](const ::testing::TestParamInfo<WindowCase>& info) { return std::string(info.param.test); });
 
 TEST_F(ScreenReader, TheApplicationHoldsOnlyItsWindows)
@@ -261,6 +266,46 @@ TEST_F(ScreenReader, TheApplicationHoldsOnlyItsWindows)
     // No frame of the page renderer's offscreen scene beside the main window.
     EXPECT_EQ(App().Outline({ QStringLiteral("frame") }).join(QLatin1Char('\n')).toStdString(),
         "application 'glyphx'\n  frame 'Orvane Glyphary'");
+}
+
+// A font installed from File, Install Font appears in the tree; removed from File, Remove Font
+// it leaves; one another program copies in appears on F5. The user's font folder is the test's.
+TEST_F(ScreenReader, InstalledFontsAppearRemovedOnesLeaveAndRefreshFindsOthers)
+{
+    const QString folder = qEnvironmentVariable("XDG_DATA_HOME") + QStringLiteral("/fonts");
+    QDir(folder).removeRecursively();
+    ASSERT_NO_FATAL_FAILURE(StartAndFindMainWindow());
+    const atspi::Accessible window = Window(QStringLiteral("frame"), QStringLiteral("Orvane Glyphary"));
+    const atspi::Accessible tree = window.Find(QStringLiteral("tree"), QStringLiteral("Fonts"), Pages);
+    ASSERT_TRUE(tree.Valid());
+    auto listed
+        = [&](const char* face) { return tree.Find(QStringLiteral("table cell"), QString::fromLatin1(face)).Valid(); };
+    const QString extra = qEnvironmentVariable("GLYPHARY_TEST_FONTS") + QStringLiteral("/extra/");
+
+    ASSERT_NO_FATAL_FAILURE(Menu("alt+f", "File", "i"));
+    ASSERT_TRUE(Window(QStringLiteral("dialog"), QStringLiteral("Select Font Resource")).Valid());
+    Xdotool({ QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("20"),
+        extra + QStringLiteral("GlypharyPreview.ttf") });
+    Key("Return");
+    EXPECT_TRUE(WaitFor([&] { return listed("Glyphary Preview"); }, 20000)) << "the installed face is not listed";
+    EXPECT_TRUE(QFile::exists(folder + QStringLiteral("/GlypharyPreview.ttf")));
+
+    Xdotool({ QStringLiteral("windowfocus"), QStringLiteral("--sync"), mainWindow });
+    ASSERT_NO_FATAL_FAILURE(Menu("alt+f", "File", "r"));
+    const atspi::Accessible question = Window(QStringLiteral("alert"), QStringLiteral("Orvane Glyphary"));
+    ASSERT_TRUE(question.Valid()) << "no confirmation";
+    Key("alt+y");
+    EXPECT_TRUE(WaitFor([&] { return !listed("Glyphary Preview"); }, 20000)) << "the removed face is still listed";
+    EXPECT_FALSE(QFile::exists(folder + QStringLiteral("/GlypharyPreview.ttf")));
+
+    // Another program's copy.
+    ASSERT_TRUE(QFile::copy(extra + QStringLiteral("GlypharyPreview.ttf"), folder + QStringLiteral("/other.ttf")));
+    Xdotool({ QStringLiteral("windowfocus"), QStringLiteral("--sync"), mainWindow });
+    Key("F5");
+    EXPECT_TRUE(WaitFor([&] { return listed("Glyphary Preview"); }, 20000)) << "Refresh did not find it";
+
+    ASSERT_NO_FATAL_FAILURE(ExitByFileExit(mainWindow));
+    QDir(folder).removeRecursively();
 }
 
 // Each step switches a style; the four panels then read as they show.
