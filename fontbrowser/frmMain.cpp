@@ -70,7 +70,7 @@ void frmMain::CreateMenus()
     mnuFile = AddMenu(QStringLiteral("mnuFile"), QStringLiteral("&File"));
     mnuFileTest = mnuFile->AddItem(QStringLiteral("mnuFileTest"), QStringLiteral("&Test Font"));
     mnuFileInstall = mnuFile->AddItem(QStringLiteral("mnuFileInstall"), QStringLiteral("&Install Font..."));
-    mnuFileRemove = mnuFile->AddItem(QStringLiteral("mnuFileRemove"), QStringLiteral("&Remove Font..."));
+    mnuFileRemove = mnuFile->AddItem(QStringLiteral("mnuFileRemove"), QStringLiteral("Re&move Font..."));
     mnuFileSplit1 = mnuFile->AddItem(QStringLiteral("mnuFileSplit1"), QStringLiteral("-"));
     mnuFilePrint = mnuFile->AddItem(QStringLiteral("mnuFilePrint"), QStringLiteral("&Print"));
     mnuFileSplit2 = mnuFile->AddItem(QStringLiteral("mnuFileSplit2"), QStringLiteral("-"));

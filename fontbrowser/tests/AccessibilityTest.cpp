@@ -291,7 +291,7 @@ TEST_F(ScreenReader, InstalledFontsAppearRemovedOnesLeaveAndRefreshFindsOthers)
     EXPECT_TRUE(QFile::exists(folder + QStringLiteral("/GlypharyPreview.ttf")));
 
     Xdotool({ QStringLiteral("windowfocus"), QStringLiteral("--sync"), mainWindow });
-    ASSERT_NO_FATAL_FAILURE(Menu("alt+f", "File", "r"));
+    ASSERT_NO_FATAL_FAILURE(Menu("alt+f", "File", "m"));
     const atspi::Accessible question = Window(QStringLiteral("alert"), QStringLiteral("Orvane Glyphary"));
     ASSERT_TRUE(question.Valid()) << "no confirmation";
     Key("alt+y");

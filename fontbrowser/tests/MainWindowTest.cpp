@@ -25,7 +25,7 @@ TEST_F(MainWindowTest, MenusInOrderWithTheirCaptionsAndChecks)
     const Row rows[] = {
         { f->mnuFile, "&File",
             { { "mnuFileTest", "&Test Font", "Ctrl+O" }, { "mnuFileInstall", "&Install Font..." },
-                { "mnuFileRemove", "&Remove Font..." }, { "mnuFileSplit1", "-" },
+                { "mnuFileRemove", "Re&move Font..." }, { "mnuFileSplit1", "-" },
                 { "mnuFilePrint", "&Print", "Ctrl+P" }, { "mnuFileSplit2", "-" },
                 { "mnuFileClose", "E&xit", "Ctrl+Q" } } },
         { f->mnuView, "&View",

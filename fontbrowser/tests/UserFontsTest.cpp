@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QFontDatabase>
 #include <QMenu>
+#include <QSet>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -184,6 +185,40 @@ TEST_F(UserFonts, ARemovedFaceLeavesTheTreeAndThePageAtOnce)
     EXPECT_TRUE(f->tvFontTree->HasSelectedItem());
     EXPECT_FALSE(PageOf(*f).contains(face)) << "the page follows at once";
     EXPECT_EQ(boxes->shown.size(), 2u) << "no failure to report";
+}
+
+// Each menu's access keys, the tree's menu (Remove Font and Refresh) among them, are its own.
+TEST_F(UserFonts, TheNewCommandsAccessKeysClashWithNoOther)
+{
+    auto keyOf = [](const QString& caption) {
+        const qsizetype at = caption.indexOf(QLatin1Char('&'));
+        return at < 0 ? QChar() : caption.at(at + 1).toLower();
+    };
+    const std::vector<std::vector<QString>> menus = {
+        [&] {
+            std::vector<QString> c;
+            for (const auto& item : f->mnuFile->Items())
+                c.push_back(item->Caption());
+            return c;
+        }(),
+        [&] {
+            std::vector<QString> c;
+            for (const auto& item : f->mnuView->Items())
+                c.push_back(item->Caption());
+            return c;
+        }(),
+        { f->mnuFileRemove->Caption(), f->mnuViewRefresh->Caption() },
+    };
+    for (const auto& captions : menus) {
+        QSet<QChar> keys;
+        for (const QString& caption : captions) {
+            const QChar key = keyOf(caption);
+            if (caption == QLatin1String("-") || key.isNull())
+                continue;
+            EXPECT_FALSE(keys.contains(key)) << caption.toStdString();
+            keys.insert(key);
+        }
+    }
 }
 
 TEST_F(UserFonts, ASystemFaceCannotBeRemovedAndTheCommandSaysWhy)
