@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QFile>
 
+#include <cerrno>
 #include <cstring>
 
 namespace FontInstall {
@@ -44,9 +45,15 @@ QString Reason(int error)
 
 QString NotAFontText(const QByteArray& path, int error)
 {
-    const QString why = error == 0
-        ? QCoreApplication::translate("FontInstall", "it is not a font file this program can read")
-        : Reason(error);
+    QString why;
+    if (error == 0)
+        why = QCoreApplication::translate("FontInstall", "it is not a font file this program can read");
+    else if (error == EISDIR)
+        why = QCoreApplication::translate("FontInstall", "it is a folder, not a file");
+    else if (error == EINVAL)
+        why = QCoreApplication::translate("FontInstall", "it is not a regular file (a FIFO, a device or a socket)");
+    else
+        why = Reason(error);
     return QCoreApplication::translate("FontInstall", "The file \"%1\" cannot be installed: %2.")
         .arg(DisplayName(path), why);
 }

@@ -28,6 +28,7 @@ bool Removable(const QString& family, std::vector<QByteArray>* files = nullptr);
 QString DisplayName(const QByteArray& path);
 // Why a file system call failed, as the system words it ("No space left on device").
 QString Reason(int error);
+// error as gdi::ReadFontFile gives it: 0 for a file that holds no font.
 QString NotAFontText(const QByteArray& path, int error);
 QString WriteFailedText(const QByteArray& path, const QByteArray& folder, int error);
 QString ReplaceText(const Installed& installed, const QByteArray& path);

@@ -337,8 +337,9 @@ TEST_F(UserFonts, AFailedInstallSaysWhatWentWrongAndLeavesNothingBehind)
         { Extra("Empty.ttf"), QStringLiteral("it is not a font file this program can read") },
         { Extra("Truncated.ttf"), QStringLiteral("it is not a font file this program can read") },
         { text.fileName(), QStringLiteral("it is not a font file this program can read") },
-        { root + QStringLiteral("/folder.ttf"), FontInstall::Reason(EISDIR) },
-        { fifo, FontInstall::Reason(EINVAL) },
+        { root + QStringLiteral("/folder.ttf"), QStringLiteral("it is a folder, not a file") },
+        { fifo, QStringLiteral("it is not a regular file (a FIFO, a device or a socket)") },
+        { QStringLiteral("/dev/zero"), QStringLiteral("it is not a regular file (a FIFO, a device or a socket)") },
         { root + QStringLiteral("/gone.ttf"), FontInstall::Reason(ENOENT) },
     };
     for (const auto& r : refused) {
