@@ -63,6 +63,10 @@ FcFontSet* QuickList(FcConfig* config, FcPattern* p, FcObjectSet* os);
 // its replacement of FcConfigAppFontClear does not step aside. Never throws.
 void KeepApplicationFonts(FcConfig* config) noexcept;
 
+// After the configuration's system fonts were built again (FcConfigBuildFonts, inside an
+// AppFontsChange): the lookups' index of them is made afresh. Never throws.
+void SystemFontsRebuilt() noexcept;
+
 // The configuration's application fonts change only while no lookup of the process reads them:
 // fontconfig neither locks nor copies that set, and the page renderer looks fonts up on threads of
 // its own, so a font added (the set's array grown) or the set cleared would pull memory from under

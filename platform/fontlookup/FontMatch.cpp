@@ -3,6 +3,7 @@
 #include "CatalogueParts.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <memory>
 #include <mutex>
@@ -54,6 +55,7 @@ struct Index {
     FcConfig* config = nullptr;
     FcFontSet* system = nullptr;
     int count = -1;
+    std::uint64_t rebuilds = 0; // of the system fonts, when indexed
     std::unordered_map<std::string, std::vector<int>> families;
     std::unordered_map<std::string, std::vector<int>> files;
     std::vector<int> oddFamilies;
@@ -89,12 +91,15 @@ void DropTails(Index& index)
 // Never destroyed: the page renderer's threads may still look fonts up while the process ends.
 std::mutex& g_mutex = *new std::mutex;
 Index& g_index = *new Index;
+// A rebuilt set may come at the address of one freed before it, with as many fonts.
+std::atomic<std::uint64_t> g_rebuilds { 0 };
 
 Index& IndexOf(FcConfig* config)
 {
     FcFontSet* system = FcConfigGetFonts(config, FcSetSystem);
     const int count = system ? system->nfont : 0;
-    if (g_index.config == config && g_index.system == system && g_index.count == count)
+    const std::uint64_t rebuilds = g_rebuilds.load();
+    if (g_index.config == config && g_index.system == system && g_index.count == count && g_index.rebuilds == rebuilds)
         return g_index;
     if (g_index.config)
         FcConfigDestroy(g_index.config);
@@ -105,6 +110,7 @@ Index& IndexOf(FcConfig* config)
     g_index.config = FcConfigReference(config);
     g_index.system = system;
     g_index.count = count;
+    g_index.rebuilds = rebuilds;
     for (int i = 0; i < count; ++i) {
         FcPattern* font = system->fonts[i];
         FcChar8* s = nullptr;
@@ -675,6 +681,11 @@ FcFontSet* QuickSort(FcConfig* config, FcPattern* p, FcBool trim, FcCharSet** cs
     if (!current)
         return nullptr;
     return trim ? TrimmedSort(current, p, csp, result) : WholeSort(current, p, csp, result);
+}
+
+void SystemFontsRebuilt() noexcept
+{
+    ++g_rebuilds;
 }
 
 } // namespace fontlookup

@@ -389,6 +389,7 @@ void RescanFontFolders()
             for (int i = 0; kept && i < system->nfont; ++i)
                 fontlookup::AddReferenced(kept, system->fonts[i]);
         FcConfigBuildFonts(config);
+        fontlookup::SystemFontsRebuilt();
     }
     ScreenFontsChanged();
 }
