@@ -169,11 +169,15 @@ void frmMain::mnuFileRemove_Click()
                 neighbour = n->Key();
 
         QStringList failures;
-        for (const QByteArray& file : files)
+        std::vector<QByteArray> deleted;
+        for (const QByteArray& file : files) {
             if (const int error = gdi::DeleteFontFile(file); error != 0 && error != ENOENT)
                 failures << FontInstall::RemoveFailedText(file, error);
+            else
+                deleted.push_back(file);
+        }
         gdi::RescanFontFolders();
-        for (const QByteArray& file : files)
+        for (const QByteArray& file : deleted)
             gdi::ForgetInstalledFont(file);
         RefreshFontTree(failures.isEmpty() ? neighbour : QString());
         if (!failures.isEmpty())

@@ -175,6 +175,21 @@ TEST_F(UserFonts, ARemovedFaceLeavesTheTreeAndThePageAtOnce)
     EXPECT_TRUE(QFile::exists(file));
     EXPECT_EQ(ScreenFaces(*f), installed);
 
+    // A file that cannot be deleted is named with the reason; the face stays, selected.
+    {
+        testing_support::Unwritable locked(file);
+        if (locked.Active()) {
+            boxes->answers = { rt::vbYes };
+            f->mnuFileRemove->Action()->trigger();
+            ASSERT_EQ(boxes->shown.size(), 3u);
+            EXPECT_EQ(
+                LastBox(), FontInstall::RemoveFailedText(QFile::encodeName(file), ::geteuid() == 0 ? EPERM : EACCES));
+            EXPECT_TRUE(QFile::exists(file));
+            EXPECT_EQ(f->tvFontTree->SelectedItem().Text(), face);
+            boxes->shown.resize(1);
+        }
+    }
+
     boxes->answers = { rt::vbYes };
     f->mnuFileRemove->Action()->trigger();
     EXPECT_FALSE(QFile::exists(file));
