@@ -62,6 +62,7 @@ frmMain::frmMain()
 
 frmMain::~frmMain()
 {
+    m_search.reset();
     ClearUpdateCheck();
 }
 
@@ -156,6 +157,7 @@ void frmMain::CreateControls()
     tbTools->AddButton(QStringLiteral("Strikethrough"), QStringLiteral("Strikethrough"),
         QStringLiteral("Display Selected Font In Strikethrough Text"), ui::tbrCheck);
     cbTools->SetBandChild(*tbTools);
+    CreateSearch();
     tbTools->ButtonClick = [this](ui::ToolbarButton& button) { tbTools_ButtonClick(button); };
     // View, Toolbar shows and hides the whole cool bar: to the user it is the toolbar.
     cbTools->SetAccessibleName(QStringLiteral("Toolbar"));

@@ -12,6 +12,7 @@
 #include "ui/Menu.h"
 #include "ui/PictureBox.h"
 #include "ui/StatusBar.h"
+#include "ui/TextBox.h"
 #include "ui/Timer.h"
 #include "ui/Toolbar.h"
 #include "ui/TreeView.h"
@@ -44,6 +45,8 @@ public:
     ui::WebBrowser* webDisplay;
     ui::Label* lblFontTest;
     ui::ImageControl* imgSplitter;
+    // The search box, at the cool bar's right end (frmMainSearch.cpp).
+    ui::TextBox* txtSearch;
 
     ui::Menu* mnuFile;
     ui::MenuItem* mnuFileTest;
@@ -122,6 +125,10 @@ public:
 
     void mnuToolsOptions_Click();
 
+    // Finding faces by name. Filters the tree as it now is by the search box's text: after the
+    // tree has been built again. With the box empty it changes nothing.
+    void ApplySearchFilter();
+
     // File and Help commands.
     void mnuFileTest_Click();
     bool SelectTestFont(QString& path);
@@ -190,6 +197,24 @@ public:
     void ConnectInstallCommands();
     bool InstallFontFileAs(const QString& path);
     void tvFontTree_ContextMenu(const QPoint& at);
+    struct SearchState;
+    struct SearchStateDeleter {
+        void operator()(SearchState* state) const;
+    };
+    std::unique_ptr<SearchState, SearchStateDeleter> m_search;
+    void CreateSearch();
+    void txtSearch_Change();
+    void txtSearch_KeyDown(int& KeyCode, int Shift);
+    // Ctrl+F: into the search box, shown for the search alone if the toolbar is off.
+    void FocusSearch();
+    // The cool bar shows with the toolbar, or for a search in use while the toolbar is off.
+    void ShowSearchBand();
+    void EnsureSearchKeys();
+    void FilterFaces();
+    void GoToFirstMatch();
+    void RenderSearchPage();
+    // A device's page while the tree is filtered: the faces the filter shows.
+    QString SearchDevicePage(ui::Node& device, bool bBold, bool bItalic, bool bUnderline, bool bStrikethrough);
     void LoadFontTree();
     void AddDeviceFonts(const QString& strDevice, std::int32_t lType, gdi::HDC hDC);
 };

@@ -32,7 +32,9 @@ void frmMain::CreateDisplay(std::int32_t lIndex)
         const bool strikethrough = mnuViewStrikethrough->Checked();
 
         ui::Node& node = tvFontTree->Nodes(lIndex);
-        if (node.Tag == DeviceTag) {
+        if (node.Tag == DeviceTag && tvFontTree->Filtered()) {
+            page = SearchDevicePage(node, bold, italic, underline, strikethrough);
+        } else if (node.Tag == DeviceTag) {
             if (node.Children() > 0) {
                 page.reserve(node.Children() * 640);
                 ui::Node* child = &node.Child();

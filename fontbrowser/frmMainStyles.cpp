@@ -89,6 +89,7 @@ void frmMain::ToggleBar(ui::MenuItem* item, ui::Control& bar, const char* proced
 void frmMain::mnuViewToolbar_Click()
 {
     ToggleBar(mnuViewToolbar, *cbTools, "mnuViewToolbar_click");
+    ShowSearchBand();
 }
 
 void frmMain::mnuViewStatusBar_Click()

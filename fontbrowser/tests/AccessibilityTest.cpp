@@ -174,7 +174,8 @@ TEST_P(EveryWindow, NamesEachControlForWhatItIsAndTabVisitsThemAll)
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, EveryWindow,
-    ::testing::Values(WindowCase { "MainWindow", nullptr, nullptr, nullptr, false, "frame", "Orvane Glyphary", R"(
+    ::testing::Values(
+        WindowCase { "MainWindow", nullptr, nullptr, nullptr, false, "frame", "Orvane Glyphary", R"(
 frame 'Orvane Glyphary'
   menu bar ''
     menu item 'File'
@@ -215,6 +216,8 @@ frame 'Orvane Glyphary'
         check box 'Italic'
         check box 'Underline'
         check box 'Strikethrough'
+      text 'Search faces'
+        push button 'Clear'
     status bar 'Status'
       label 'Bold off'
       label 'Italic off'
@@ -227,8 +230,8 @@ frame 'Orvane Glyphary'
       document web ''
     split pane 'Splitter'
 )",
-                          { "tree 'Fonts'", "split pane 'Splitter'", "filler 'Preview'", "check box 'Bold'",
-                              "check box 'Italic'", "check box 'Underline'", "check box 'Strikethrough'" } },
+            { "tree 'Fonts'", "split pane 'Splitter'", "filler 'Preview'", "check box 'Bold'", "check box 'Italic'",
+                "check box 'Underline'", "check box 'Strikethrough'", "text 'Search faces'" } },
         WindowCase { "OptionsDialog", "alt+t", "Tools", "o", false, "dialog", "Program Options", R"(
 dialog 'Program Options'
   filler ''

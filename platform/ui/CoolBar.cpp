@@ -1,6 +1,7 @@
 #include "CoolBar.h"
 
 #include "Accessibility.h"
+#include "Twips.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -27,6 +28,18 @@ void CoolBar::SetBandChild(Control& child)
     layout->addWidget(child.Widget());
     layout->addStretch(1);
     Widget()->resize(Widget()->width(), Widget()->sizeHint().height());
+}
+
+void CoolBar::SetEndBandChild(Control& child, double widthTwips)
+{
+    auto* layout = static_cast<QHBoxLayout*>(Widget()->layout());
+    const int room = Widget()->height() - layout->contentsMargins().top() - layout->contentsMargins().bottom();
+    QWidget* w = child.Widget();
+    w->setFixedWidth(PixelsX(widthTwips));
+    w->setMaximumHeight(qMax(room, 1));
+    w->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    layout->addWidget(w, 0, Qt::AlignVCenter);
+    layout->addSpacing(2);
 }
 
 } // namespace ui

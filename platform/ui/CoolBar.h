@@ -1,6 +1,7 @@
 #pragma once
 // A cool bar docked along the top of its window's client area, with one band that holds a child
-// control (the toolbar). It is as high as its band's child needs.
+// control (the toolbar), and optionally a second band at its right end. It is as high as its
+// first band's child needs; the second band's child is fitted into that height.
 #include "Control.h"
 
 namespace ui {
@@ -12,6 +13,8 @@ public:
     QWidget* Band() const { return Widget(); }
     // Makes the control the child of the one band.
     void SetBandChild(Control& child);
+    // Makes the control the child of a second band at the bar's right end, this many twips wide.
+    void SetEndBandChild(Control& child, double widthTwips);
 };
 
 } // namespace ui

@@ -19,6 +19,8 @@ using MouseHandler = std::function<void(int Button, int Shift, float X, float Y)
 
 // The keys a key event reports, by their classic codes.
 enum KeyCodeValue {
+    vbKeyReturn = 13,
+    vbKeyEscape = 27,
     vbKeyPageUp = 33,
     vbKeyPageDown = 34,
     vbKeyEnd = 35,

@@ -6,6 +6,7 @@
 #include "Event.h"
 #include <QEvent>
 #include <QHeaderView>
+#include <QScopedValueRollback>
 #include <QTreeWidget>
 
 namespace ui {
@@ -70,12 +71,12 @@ void Node::SetImage(std::int32_t image)
 
 std::int32_t Node::Children() const
 {
-    return m_item->childCount();
+    return m_tree.NodeChildren(m_item);
 }
 
 Node& Node::Child() const
 {
-    if (m_item->childCount() == 0)
+    if (m_tree.NodeChildren(m_item) == 0)
         rt::Raise(rt::errObjectNotSet);
     return m_tree.NodeAt(m_item->child(0));
 }
@@ -95,11 +96,11 @@ QTreeWidgetItem* SiblingAt(QTreeWidgetItem* item, int at)
     return parent ? parent->child(at) : item->treeWidget()->topLevelItem(at);
 }
 
-QTreeWidgetItem* Sibling(QTreeWidgetItem* item, int offset, bool last)
+// count: the siblings that are nodes.
+QTreeWidgetItem* Sibling(QTreeWidgetItem* item, int count, int offset, bool last)
 {
     QTreeWidgetItem* parent = item->parent();
     QTreeWidget* tree = item->treeWidget();
-    const int count = parent ? parent->childCount() : tree->topLevelItemCount();
     int want = count - 1;
     if (!last) {
         int at = g_lastPlace.item == item ? g_lastPlace.at : -1;
@@ -119,7 +120,7 @@ QTreeWidgetItem* Sibling(QTreeWidgetItem* item, int offset, bool last)
 
 Node& Node::Next() const
 {
-    QTreeWidgetItem* next = Sibling(m_item, 1, false);
+    QTreeWidgetItem* next = Sibling(m_item, m_tree.NodeChildren(m_item->parent()), 1, false);
     if (!next)
         rt::Raise(rt::errObjectNotSet);
     return m_tree.NodeAt(next);
@@ -127,7 +128,7 @@ Node& Node::Next() const
 
 Node& Node::LastSibling() const
 {
-    return m_tree.NodeAt(Sibling(m_item, 0, true));
+    return m_tree.NodeAt(Sibling(m_item, m_tree.NodeChildren(m_item->parent()), 0, true));
 }
 
 Node& Node::Parent() const
@@ -150,6 +151,10 @@ void Node::SetExpanded(bool expanded)
 {
     m_item->setExpanded(expanded);
 }
+void Node::EnsureVisible()
+{
+    m_item->treeWidget()->scrollToItem(m_item);
+}
 
 TreeView::TreeView(const QString& name, QWidget* parent)
     : Control(name, new QTreeWidget(parent))
@@ -169,7 +174,7 @@ TreeView::TreeView(const QString& name, QWidget* parent)
     m_tree->viewport()->installEventFilter(new PressWatcher(Life(), m_changedByPress));
 
     QObject::connect(m_tree, &QTreeWidget::currentItemChanged, Life(), [this](QTreeWidgetItem* current) {
-        if (m_selectingFromCode || !current)
+        if (m_selectingFromCode || m_quiet || !current)
             return;
         m_changedByPress = current;
         if (Node* n = NodeOf(current))
@@ -185,7 +190,7 @@ TreeView::TreeView(const QString& name, QWidget* parent)
     });
     QObject::connect(m_tree, &QTreeWidget::itemCollapsed, Life(), [this](QTreeWidgetItem* item) {
         Node* collapsed = NodeOf(item);
-        if (!collapsed)
+        if (!collapsed || m_quiet)
             return;
         // A selection inside the collapsed branch moves up to it, as the user sees it.
         for (QTreeWidgetItem* s = m_tree->currentItem(); s; s = s->parent())
@@ -250,13 +255,13 @@ Node& TreeView::AddNode(
         };
         switch (relationship) {
         case tvwChild:
-            r->addChild(item);
+            r->insertChild(NodeChildren(r), item); // before a filter's note
             break;
         case tvwFirst:
             insertAt(0);
             break;
         case tvwLast:
-            insertAt(parent ? parent->childCount() : m_tree->topLevelItemCount());
+            insertAt(parent ? NodeChildren(parent) : m_tree->topLevelItemCount());
             break;
         case tvwNext:
             insertAt((parent ? parent->indexOfChild(r) : m_tree->indexOfTopLevelItem(r)) + 1);
@@ -295,6 +300,10 @@ void TreeView::ClearNodes()
     m_changedByPress = nullptr;
     m_keys.clear();
     m_nodes.clear();
+    m_filtered = false;
+    m_hidden.clear();
+    m_notes.clear();
+    m_expandedBefore.clear();
 }
 
 bool TreeView::HasSelectedItem() const
@@ -339,6 +348,101 @@ void TreeView::SetAccessibleName(const QString& name)
 {
     Control::SetAccessibleName(name);
     m_tree->setHeaderLabels({ name });
+}
+
+int TreeView::NodeChildren(const QTreeWidgetItem* item) const
+{
+    if (!item)
+        return m_tree->topLevelItemCount();
+    return item->childCount() - (m_notes.contains(item) ? 1 : 0);
+}
+
+bool TreeView::Shown(const Node& node) const
+{
+    const auto at = static_cast<std::size_t>(node.Index() - 1);
+    return at >= m_hidden.size() || !m_hidden[at];
+}
+
+void TreeView::SetFilter(const std::vector<bool>& shown, const QString& note)
+{
+    const QScopedValueRollback quiet(m_quiet, true);
+    if (!m_filtered) {
+        m_expandedBefore.clear();
+        for (int t = 0; t < m_tree->topLevelItemCount(); ++t)
+            m_expandedBefore.emplace_back(m_tree->topLevelItem(t), m_tree->topLevelItem(t)->isExpanded());
+        m_filtered = true;
+    }
+    m_hidden.resize(m_nodes.size(), false);
+    const QAbstractItemModel* model = m_tree->model();
+    for (int t = 0; t < m_tree->topLevelItemCount(); ++t) {
+        QTreeWidgetItem* branch = m_tree->topLevelItem(t);
+        const QModelIndex parent = model->index(t, 0);
+        const int count = NodeChildren(branch);
+        int showing = 0;
+        for (int r = 0; r < count; ++r) {
+            const int index = branch->child(r)->data(0, Qt::UserRole).toInt();
+            if (index < 1 || index > NodeCount()) {
+                ++showing; // not a node of ours: left as it is
+                continue;
+            }
+            const auto at = static_cast<std::size_t>(index - 1);
+            const bool hide = at < shown.size() && !shown[at];
+            showing += hide ? 0 : 1;
+            if (m_hidden[at] != hide) {
+                m_hidden[at] = hide;
+                m_tree->setRowHidden(r, parent, hide);
+            }
+        }
+        QTreeWidgetItem* noted = m_notes.value(branch);
+        if (count > 0 && showing == 0) {
+            if (!noted) {
+                noted = new QTreeWidgetItem(QStringList { note });
+                noted->setFlags(Qt::NoItemFlags);
+                branch->addChild(noted);
+                m_notes.insert(branch, noted);
+            } else if (noted->text(0) != note) {
+                noted->setText(0, note);
+            }
+        } else if (noted) {
+            m_notes.remove(branch);
+            delete noted;
+        }
+        if (count > 0 && !branch->isExpanded())
+            branch->setExpanded(true);
+    }
+}
+
+void TreeView::ClearFilter()
+{
+    if (!m_filtered)
+        return;
+    const QScopedValueRollback quiet(m_quiet, true);
+    const QAbstractItemModel* model = m_tree->model();
+    for (int t = 0; t < m_tree->topLevelItemCount(); ++t) {
+        QTreeWidgetItem* branch = m_tree->topLevelItem(t);
+        if (QTreeWidgetItem* noted = m_notes.take(branch))
+            delete noted;
+        const QModelIndex parent = model->index(t, 0);
+        for (int r = 0; r < branch->childCount(); ++r) {
+            const int index = branch->child(r)->data(0, Qt::UserRole).toInt();
+            const auto at = static_cast<std::size_t>(index - 1);
+            if (index >= 1 && at < m_hidden.size() && m_hidden[at])
+                m_tree->setRowHidden(r, parent, false);
+        }
+    }
+    m_notes.clear();
+    m_hidden.clear();
+    // The branch the user went into stays open, so that the selection is where they left it.
+    const QTreeWidgetItem* holding = m_tree->currentItem();
+    while (holding && holding->parent())
+        holding = holding->parent();
+    if (holding == m_tree->currentItem())
+        holding = nullptr;
+    for (const auto& [branch, expanded] : m_expandedBefore)
+        if (m_tree->indexOfTopLevelItem(branch) >= 0 && branch != holding && branch->isExpanded() != expanded)
+            branch->setExpanded(expanded);
+    m_expandedBefore.clear();
+    m_filtered = false;
 }
 
 } // namespace ui

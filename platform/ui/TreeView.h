@@ -4,6 +4,8 @@
 // list per node. The tree's own sorting is off unless asked for. NodeClick runs when the user
 // clicks a node (also the one already selected) or moves the selection with the keyboard;
 // Collapse runs when a node is collapsed, after the selection has moved up to it if it was inside.
+// A filter hides faces of the branches as a search does; hidden nodes stay nodes, with their index,
+// key and relations, so Children, Child, Next and LastSibling still walk every one.
 #include "Control.h"
 
 #include <QHash>
@@ -48,6 +50,8 @@ public:
 
     bool Expanded() const;
     void SetExpanded(bool expanded);
+    // Scrolls the tree so that the node's row shows, opening the branches above it.
+    void EnsureVisible();
 
     QTreeWidgetItem* Item() const { return m_item; }
 
@@ -103,8 +107,31 @@ public:
     // Names the hidden column too, which screen readers read as the column's header.
     void SetAccessibleName(const QString& name) override;
 
+    // Shows, of the children of each top-level node, those whose entry in shown (by node index
+    // minus one; missing entries show) is true, and hides the others; top-level nodes always show.
+    // A top-level node with children of which none shows gets note as a row in their place: a
+    // disabled row that is no node (not selectable, never among Children, Child, Next or
+    // LastSibling, nor a node of any event). Branches with a shown child are expanded; the
+    // expanded state that the tree had before the first filter comes back with ClearFilter. Only
+    // rows that change are touched, in one pass. Raises no event, and leaves the selection as it
+    // is, even on a node it hides.
+    void SetFilter(const std::vector<bool>& shown, const QString& note);
+    // Everything shown again, the notes gone and the branches expanded as before the filter, but
+    // for the one holding the selection, which stays open. Raises no event.
+    void ClearFilter();
+    bool Filtered() const { return m_filtered; }
+    // Not hidden by the filter.
+    bool Shown(const Node& node) const;
+
 private:
     friend class Node;
+    // The children of an item that are nodes: a note, when it has one, is its last child.
+    int NodeChildren(const QTreeWidgetItem* item) const;
+    bool m_filtered = false;
+    std::vector<bool> m_hidden; // by node index minus one
+    QHash<const QTreeWidgetItem*, QTreeWidgetItem*> m_notes; // by the branch that shows them
+    std::vector<std::pair<QTreeWidgetItem*, bool>> m_expandedBefore;
+    bool m_quiet = false; // changes made by the filter raise no event
     QTreeWidget* m_tree;
     const ImageList* m_images = nullptr;
     std::vector<std::unique_ptr<Node>> m_nodes;
