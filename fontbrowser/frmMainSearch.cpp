@@ -85,7 +85,9 @@ void frmMain::FocusSearch()
     try {
         if (!cbTools->Visible()) {
             m_search->barForSearch = true;
-            ShowSearchBand();
+            tbTools->SetVisible(false);
+            cbTools->SetVisible(true);
+            SizeControls(rt::RoundToLong(imgSplitter->Left()));
         }
         txtSearch->SetFocus();
         txtSearch->SelectAll();
