@@ -371,6 +371,10 @@ void TreeView::SetFilter(const std::vector<bool>& shown, const QString& note)
         for (int t = 0; t < m_tree->topLevelItemCount(); ++t)
             m_expandedBefore.emplace_back(m_tree->topLevelItem(t), m_tree->topLevelItem(t)->isExpanded());
         m_filtered = true;
+        // The column fits the rows in sight while filtered: measuring a thousand rows' text at
+        // every keystroke would take longer than the keystroke may.
+        m_precisionBefore = m_tree->header()->resizeContentsPrecision();
+        m_tree->header()->setResizeContentsPrecision(0);
     }
     m_hidden.resize(m_nodes.size(), false);
     const QAbstractItemModel* model = m_tree->model();
@@ -442,6 +446,7 @@ void TreeView::ClearFilter()
         if (m_tree->indexOfTopLevelItem(branch) >= 0 && branch != holding && branch->isExpanded() != expanded)
             branch->setExpanded(expanded);
     m_expandedBefore.clear();
+    m_tree->header()->setResizeContentsPrecision(m_precisionBefore);
     m_filtered = false;
 }
 

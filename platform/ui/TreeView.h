@@ -132,6 +132,7 @@ private:
     QHash<const QTreeWidgetItem*, QTreeWidgetItem*> m_notes; // by the branch that shows them
     std::vector<std::pair<QTreeWidgetItem*, bool>> m_expandedBefore;
     bool m_quiet = false; // changes made by the filter raise no event
+    int m_precisionBefore = 1000; // rows the column's width was measured over before the filter
     QTreeWidget* m_tree;
     const ImageList* m_images = nullptr;
     std::vector<std::unique_ptr<Node>> m_nodes;
