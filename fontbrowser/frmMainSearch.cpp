@@ -100,8 +100,11 @@ void frmMain::ShowSearchBand()
 {
     try {
         const bool toolbar = mnuViewToolbar->Checked();
-        if (toolbar || (txtSearch->Text().isEmpty() && !txtSearch->HasFocus()))
+        const bool typed = !txtSearch->Text().isEmpty();
+        if (toolbar || !(typed || txtSearch->HasFocus()))
             m_search->barForSearch = false;
+        else if (typed)
+            m_search->barForSearch = true; // a filter that is on stays in sight
         tbTools->SetVisible(toolbar);
         const bool bar = toolbar || m_search->barForSearch;
         if (cbTools->Visible() != bar) {
@@ -154,6 +157,8 @@ void frmMain::txtSearch_Change()
         const bool devicePage = now > 0 && !tvFontTree->Nodes(now).HasParent();
         if (now != selected || (devicePage && (wasFiltered || tvFontTree->Filtered())))
             m_search->page.start();
+        if (!mnuViewToolbar->Checked())
+            ShowSearchBand(); // emptied by its clear button: the bar shown for it goes
     } catch (...) {
         // The tree keeps the filter it had; the next change filters again.
     }

@@ -68,11 +68,13 @@ protected:
     // "12 of 1,505 faces", with the total as the test's families make it.
     QString CountText(int matches) const
     {
-        const int total = families + 5 + extraFaces;
-        QString grouped = QString::number(total);
-        for (qsizetype at = grouped.size() - 3; at > 0; at -= 3)
-            grouped.insert(at, QLatin1Char(','));
-        return QStringLiteral("%1 of %2 faces").arg(matches).arg(grouped);
+        const auto grouped = [](int n) {
+            QString text = QString::number(n);
+            for (qsizetype at = text.size() - 3; at > 0; at -= 3)
+                text.insert(at, QLatin1Char(','));
+            return text;
+        };
+        return QStringLiteral("%1 of %2 faces").arg(grouped(matches), grouped(families + 5 + extraFaces));
     }
     // The rows the tree shows under a branch, as the user sees them.
     static QStringList Rows(ui::Node& branch)
@@ -266,6 +268,18 @@ TEST_F(Search, CtrlFReachesTheBoxFromThePreviewAndWithTheToolbarHidden)
     f->mnuViewToolbar_Click();
     EXPECT_TRUE(f->cbTools->Visible());
     EXPECT_TRUE(f->tbTools->Visible());
+
+    // Hiding the toolbar while a search is on leaves the box in sight, until it is emptied.
+    f->txtSearch->SetFocus();
+    Type(QStringLiteral("amber"));
+    Tree()->setFocus(Qt::MouseFocusReason);
+    f->mnuViewToolbar_Click();
+    EXPECT_TRUE(f->cbTools->Visible()) << "the search that is on went out of sight";
+    EXPECT_FALSE(f->tbTools->Visible());
+    EXPECT_EQ(Status(), CountText(families / 10 * 2 - families / 100)); // "Amber ..." or "... Amber ..."
+    f->txtSearch->SetText(QString()); // its clear button
+    EXPECT_TRUE(testing_support::WaitFor([&] { return !f->cbTools->Visible(); }, 2000));
+    EXPECT_EQ(f->tvFontTree->Top(), 0);
 }
 
 // Faces whose names hold what no one types: found by what they show, counted like the others.
