@@ -395,6 +395,67 @@ TEST_F(ScreenReader, TheSplitterTakesTheFocusAndMovesByKeys)
     EXPECT_EQ(Stored("SplitPos"), QStringLiteral("3000"));
 }
 
+// Finding faces from the keyboard, as a screen reader follows it, over the generated families
+// (GLYPHARY_TEST_FONTS/scale-N.conf: N of them beside the five fixture families; "Amber Basalt
+// 00010" is one, and one family in fifty holds both words).
+class SearchByKeyboard : public ScreenReader, public ::testing::WithParamInterface<int> { };
+
+TEST_P(SearchByKeyboard, CtrlFTypeEscAndDownAsAScreenReaderHearsThem)
+{
+    const int families = GetParam();
+    env.insert(QStringLiteral("FONTCONFIG_FILE"),
+        qEnvironmentVariable("GLYPHARY_TEST_FONTS") + QStringLiteral("/scale-%1.conf").arg(families));
+    ASSERT_NO_FATAL_FAILURE(StartAndFindMainWindow());
+    const atspi::Accessible window = Window(QStringLiteral("frame"), QStringLiteral("Orvane Glyphary"));
+    const atspi::Accessible box = window.Find(QStringLiteral("text"), QStringLiteral("Search faces"), Pages);
+    const atspi::Accessible tree = window.Find(QStringLiteral("tree"), QStringLiteral("Fonts"), Pages);
+    const atspi::Accessible bar = window.Find(QStringLiteral("status bar"), QStringLiteral("Status"), Pages);
+    ASSERT_TRUE(box.Valid() && tree.Valid() && bar.Valid());
+    ASSERT_TRUE(WaitFor([&] { return tree.Focused(); }, 10000)) << "the focus starts in the tree";
+    auto panels = [&] {
+        QStringList names;
+        for (const atspi::Accessible& p : bar.Children())
+            names << p.Name();
+        return names.join(QStringLiteral(", "));
+    };
+    const QString styles = QStringLiteral("Bold off, Italic off, Underline off, Strikethrough off");
+    auto cell = [&](const char* name) { return tree.Find(QStringLiteral("table cell"), QString::fromUtf8(name)); };
+
+    Key("ctrl+f");
+    ASSERT_TRUE(WaitFor([&] { return box.Focused(); }, 10000)) << "Ctrl+F does not reach the box";
+    Xdotool(
+        { QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("30"), QStringLiteral("amber basalt") });
+    const QString total = families == 1500 ? QStringLiteral("1,505") : QStringLiteral("10,005");
+    const QString counted = QStringLiteral("%1 of %2 faces, ").arg(families / 50).arg(total) + styles;
+    QString now;
+    EXPECT_TRUE(WaitFor([&] { return (now = panels()) == counted; }, 20000)) << now.toStdString();
+    EXPECT_TRUE(cell("Amber Basalt 00010").Valid());
+    EXPECT_FALSE(cell("Amber Cedar 00020").Valid()) << "a face that does not match is still there";
+
+    // Down goes to the first match, in the tree.
+    Key("Down");
+    EXPECT_TRUE(WaitFor([&] { return tree.Focused(); }, 10000)) << "Down does not go to the tree";
+    Xdotool({ QStringLiteral("windowfocus"), QStringLiteral("--sync"), mainWindow });
+
+    // Nothing matches: the branch says so.
+    Key("ctrl+f");
+    ASSERT_TRUE(WaitFor([&] { return box.Focused(); }, 10000));
+    Xdotool({ QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("30"), QStringLiteral(" zzz") });
+    EXPECT_TRUE(WaitFor([&] { return cell("No matching faces").Valid(); }, 20000)) << "no note in the branch";
+    EXPECT_TRUE(WaitFor([&] { return (now = panels()).startsWith(QStringLiteral("0 of ")); }, 20000))
+        << now.toStdString();
+
+    // Esc: the box empty, the focus back in the tree, the panel silent again.
+    Key("Escape");
+    EXPECT_TRUE(WaitFor([&] { return tree.Focused(); }, 10000)) << "Esc does not go back to the tree";
+    EXPECT_TRUE(WaitFor([&] { return (now = panels()) == styles; }, 20000)) << now.toStdString();
+    EXPECT_FALSE(cell("No matching faces").Valid());
+    ASSERT_NO_FATAL_FAILURE(ExitByFileExit(mainWindow));
+}
+
+INSTANTIATE_TEST_SUITE_P(Families, SearchByKeyboard, ::testing::Values(1500, 10000),
+    [](const ::testing::TestParamInfo<int>& info) { return std::to_string(info.param); });
+
 // The about box's link takes the focus and opens its address, with the box staying open, with a
 // stand-in for the default-program opener that records what it was given.
 class AboutLink : public ScreenReader, public ::testing::WithParamInterface<bool> { };
