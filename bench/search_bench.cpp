@@ -49,6 +49,9 @@ int main(int argc, char** argv)
     auto* tree = f->tvFontTree->Tree();
     const int faces = f->tvFontTree->Nodes(QStringLiteral("Screen Fonts")).Children();
 
+    // The user comes to the box first (Ctrl+F), then types.
+    QTest::keyClick(tree, Qt::Key_F, Qt::ControlModifier);
+    Settle(tree);
     const char* queries[] = { "amber basalt 0001", "cedar", "zzz", "noto mono", "e" };
     std::vector<double> times;
     for (int r = 0; r < rounds; ++r)

@@ -2,6 +2,8 @@
 
 #include <QChar>
 
+#include <string_view>
+
 namespace FaceFilter {
 
 namespace {
@@ -109,8 +111,11 @@ QStringList Words(QStringView query)
 
 bool Matches(QStringView foldedName, const QStringList& words)
 {
+    // A plain search: names are short, and Qt's general one costs more to set up than to run here.
+    const std::u16string_view name(foldedName.utf16(), static_cast<std::size_t>(foldedName.size()));
     for (const QString& word : words)
-        if (!foldedName.contains(word))
+        if (name.find(std::u16string_view(QStringView(word).utf16(), static_cast<std::size_t>(word.size())))
+            == std::u16string_view::npos)
             return false;
     return true;
 }

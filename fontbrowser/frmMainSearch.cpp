@@ -69,6 +69,15 @@ void frmMain::CreateSearch()
     cbTools->SetEndBandChild(*txtSearch, SearchBoxWidth);
     txtSearch->Change = [this] { txtSearch_Change(); };
     txtSearch->KeyDown = [this](int& key, int shift) { txtSearch_KeyDown(key, shift); };
+    // What the filter needs is read when the user comes to the box, not at their first key.
+    txtSearch->GotFocus = [this] {
+        try {
+            EnsureSearchKeys();
+            tvFontTree->PrepareFilter();
+        } catch (...) {
+            // Read at the first key instead.
+        }
+    };
     txtSearch->LostFocus = [this] { QTimer::singleShot(0, cbTools->Widget(), [this] { ShowSearchBand(); }); };
 
     m_search->page.setSingleShot(true);

@@ -44,6 +44,10 @@ public:
 protected:
     bool eventFilter(QObject*, QEvent* e) override
     {
+        if (e->type() == QEvent::FocusIn) {
+            RaiseEvent("GotFocus", m_box.GotFocus);
+            return false;
+        }
         if (e->type() == QEvent::FocusOut) {
             RaiseEvent("LostFocus", m_box.LostFocus);
             return false;

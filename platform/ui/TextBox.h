@@ -32,7 +32,8 @@ public:
 
     std::function<void()> Change;
     std::function<void(int& KeyCode, int Shift)> KeyDown;
-    // The focus left the box.
+    // The focus came to the box, or left it.
+    std::function<void()> GotFocus;
     std::function<void()> LostFocus;
 };
 

@@ -304,6 +304,8 @@ void TreeView::ClearNodes()
     m_hidden.clear();
     m_notes.clear();
     m_expandedBefore.clear();
+    m_rowNodes.clear();
+    m_rowNodesFor = -1;
 }
 
 bool TreeView::HasSelectedItem() const
@@ -350,6 +352,28 @@ void TreeView::SetAccessibleName(const QString& name)
     m_tree->setHeaderLabels({ name });
 }
 
+const std::vector<std::int32_t>& TreeView::RowNodes(int topLevelRow)
+{
+    const auto at = static_cast<std::size_t>(topLevelRow);
+    if (m_rowNodes.size() != static_cast<std::size_t>(m_tree->topLevelItemCount()))
+        m_rowNodes.assign(static_cast<std::size_t>(m_tree->topLevelItemCount()), {});
+    QTreeWidgetItem* branch = m_tree->topLevelItem(topLevelRow);
+    std::vector<std::int32_t>& rows = m_rowNodes[at];
+    const int count = NodeChildren(branch);
+    // Made again whenever the branch's rows may have changed: nodes are only ever added or all cleared.
+    if (static_cast<int>(rows.size()) != count || m_rowNodesFor != NodeCount()) {
+        if (m_rowNodesFor != NodeCount()) {
+            for (auto& other : m_rowNodes)
+                other.clear();
+            m_rowNodesFor = NodeCount();
+        }
+        rows.resize(static_cast<std::size_t>(count));
+        for (int r = 0; r < count; ++r)
+            rows[static_cast<std::size_t>(r)] = branch->child(r)->data(0, Qt::UserRole).toInt();
+    }
+    return rows;
+}
+
 int TreeView::NodeChildren(const QTreeWidgetItem* item) const
 {
     if (!item)
@@ -361,6 +385,12 @@ bool TreeView::Shown(const Node& node) const
 {
     const auto at = static_cast<std::size_t>(node.Index() - 1);
     return at >= m_hidden.size() || !m_hidden[at];
+}
+
+void TreeView::PrepareFilter()
+{
+    for (int t = 0; t < m_tree->topLevelItemCount(); ++t)
+        RowNodes(t);
 }
 
 void TreeView::SetFilter(const std::vector<bool>& shown, const QString& note)
@@ -382,9 +412,10 @@ void TreeView::SetFilter(const std::vector<bool>& shown, const QString& note)
         QTreeWidgetItem* branch = m_tree->topLevelItem(t);
         const QModelIndex parent = model->index(t, 0);
         const int count = NodeChildren(branch);
+        const std::vector<std::int32_t>& rows = RowNodes(t);
         int showing = 0;
         for (int r = 0; r < count; ++r) {
-            const int index = branch->child(r)->data(0, Qt::UserRole).toInt();
+            const std::int32_t index = rows[static_cast<std::size_t>(r)];
             if (index < 1 || index > NodeCount()) {
                 ++showing; // not a node of ours: left as it is
                 continue;
@@ -427,8 +458,9 @@ void TreeView::ClearFilter()
         if (QTreeWidgetItem* noted = m_notes.take(branch))
             delete noted;
         const QModelIndex parent = model->index(t, 0);
-        for (int r = 0; r < branch->childCount(); ++r) {
-            const int index = branch->child(r)->data(0, Qt::UserRole).toInt();
+        const std::vector<std::int32_t>& rows = RowNodes(t);
+        for (int r = 0; r < static_cast<int>(rows.size()); ++r) {
+            const std::int32_t index = rows[static_cast<std::size_t>(r)];
             const auto at = static_cast<std::size_t>(index - 1);
             if (index >= 1 && at < m_hidden.size() && m_hidden[at])
                 m_tree->setRowHidden(r, parent, false);

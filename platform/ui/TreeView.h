@@ -120,6 +120,8 @@ public:
     // for the one holding the selection, which stays open. Raises no event.
     void ClearFilter();
     bool Filtered() const { return m_filtered; }
+    // Reads what a filter needs of the rows ahead of the first one, so that it does not wait for it.
+    void PrepareFilter();
     // Not hidden by the filter.
     bool Shown(const Node& node) const;
 
@@ -133,6 +135,11 @@ private:
     std::vector<std::pair<QTreeWidgetItem*, bool>> m_expandedBefore;
     bool m_quiet = false; // changes made by the filter raise no event
     int m_precisionBefore = 1000; // rows the column's width was measured over before the filter
+    // The node index of each row of each top-level node, for the filter: reading them from the
+    // rows took a third of a keystroke at 10,000 faces.
+    const std::vector<std::int32_t>& RowNodes(int topLevelRow);
+    std::vector<std::vector<std::int32_t>> m_rowNodes;
+    std::int32_t m_rowNodesFor = -1; // the node count they were read at
     QTreeWidget* m_tree;
     const ImageList* m_images = nullptr;
     std::vector<std::unique_ptr<Node>> m_nodes;
