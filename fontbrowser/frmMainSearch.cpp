@@ -6,6 +6,7 @@
 #include "FaceFilter.h"
 #include "modBrowser.h"
 #include "runtime/Conversions.h"
+#include "runtime/ErrObject.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -150,9 +151,17 @@ void frmMain::ApplySearchFilter()
     m_search->keysValid = false;
     m_search->selectionBefore = 0;
     m_search->movedTo = 0;
-    FilterFaces();
-    if (tvFontTree->Filtered())
-        m_search->page.start();
+    try {
+        FilterFaces();
+        if (tvFontTree->Filtered())
+            m_search->page.start();
+    } catch (...) {
+        // Every face shown rather than a filter half applied.
+        rt::IgnoringErrors([&] {
+            tvFontTree->ClearFilter();
+            sbStatus->Panels(1).SetText(QString());
+        });
+    }
 }
 
 void frmMain::txtSearch_Change()
@@ -273,21 +282,21 @@ void frmMain::RenderSearchPage()
 
 QString frmMain::SearchDevicePage(ui::Node& device, bool bBold, bool bItalic, bool bUnderline, bool bStrikethrough)
 {
+    if (device.Children() == 0)
+        return NoFontsHTML(device.Text()); // none to match: the device has none
     QString page;
-    if (device.Children() > 0) {
-        ui::Node* child = &device.Child();
-        for (;;) {
-            if (tvFontTree->Shown(*child)) {
-                const QString face = child->Text();
-                if (CanDisplayFont(face, 10, false, false, false, false))
-                    page += FontSampleHTML(face, 3, bBold, bItalic, bUnderline, bStrikethrough);
-                else
-                    page += DeviceFontHTML(face);
-            }
-            if (child == &child->LastSibling())
-                break;
-            child = &child->Next();
+    ui::Node* child = &device.Child();
+    for (;;) {
+        if (tvFontTree->Shown(*child)) {
+            const QString face = child->Text();
+            if (CanDisplayFont(face, 10, false, false, false, false))
+                page += FontSampleHTML(face, 3, bBold, bItalic, bUnderline, bStrikethrough);
+            else
+                page += DeviceFontHTML(face);
         }
+        if (child == &child->LastSibling())
+            break;
+        child = &child->Next();
     }
     if (page.isEmpty())
         page = QStringLiteral("<p><font face=\"Arial\" size=\"2\"><u>") + HtmlText(device.Text())

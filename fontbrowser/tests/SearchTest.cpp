@@ -282,6 +282,23 @@ TEST_F(Search, CtrlFReachesTheBoxFromThePreviewAndWithTheToolbarHidden)
     EXPECT_EQ(f->tvFontTree->Top(), 0);
 }
 
+// The style keys act from the box as from anywhere in the window: the box claims none of them.
+TEST_F(Search, TheStyleKeysStillSwitchTheStylesFromTheBox)
+{
+    f->txtSearch->SetFocus();
+    Type(QStringLiteral("abc"));
+    const std::pair<Qt::Key, ui::MenuItem * frmMain::*> keys[] = { { Qt::Key_B, &frmMain::mnuViewBold },
+        { Qt::Key_I, &frmMain::mnuViewItalic }, { Qt::Key_U, &frmMain::mnuViewUnderline } };
+    for (const auto& [key, item] : keys) {
+        SCOPED_TRACE(QKeySequence(Qt::CTRL | key).toString().toStdString());
+        const bool before = (f->*item)->Checked();
+        Press(Box(), key, Qt::ControlModifier);
+        EXPECT_NE((f->*item)->Checked(), before);
+        EXPECT_EQ(f->txtSearch->Text(), QStringLiteral("abc"));
+        EXPECT_EQ(Focused(), Box());
+    }
+}
+
 // Faces whose names hold what no one types: found by what they show, counted like the others.
 class HostileSearch : public Search {
 protected:

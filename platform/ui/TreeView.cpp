@@ -294,6 +294,8 @@ Node& TreeView::Nodes(const QString& key) const
 
 void TreeView::ClearNodes()
 {
+    if (m_filtered)
+        m_tree->header()->setResizeContentsPrecision(m_precisionBefore);
     m_selectingFromCode = true;
     m_tree->clear();
     m_selectingFromCode = false;
