@@ -273,7 +273,7 @@ void frmMain::GoToFirstMatch()
 void frmMain::RenderSearchPage()
 {
     try {
-        if (tvFontTree->HasSelectedItem())
+        if (IsLoaded() && tvFontTree->HasSelectedItem()) // not after the window has gone
             CreateDisplay(tvFontTree->SelectedItem().Index());
     } catch (...) {
         // CreateDisplay reports its own failures; nothing else here can fail but the lookup.
