@@ -111,12 +111,18 @@ QStringList Words(QStringView query)
 
 bool Matches(QStringView foldedName, const QStringList& words)
 {
-    // A plain search: names are short, and Qt's general one costs more to set up than to run here.
+    // Names are short, and Qt's general search costs more to set up than a plain one takes on them;
+    // on a long name (a hostile font's) the plain one could take the length times the word's.
+    constexpr qsizetype PlainUpTo = 256;
     const std::u16string_view name(foldedName.utf16(), static_cast<std::size_t>(foldedName.size()));
-    for (const QString& word : words)
-        if (name.find(std::u16string_view(QStringView(word).utf16(), static_cast<std::size_t>(word.size())))
-            == std::u16string_view::npos)
+    for (const QString& word : words) {
+        const bool found = foldedName.size() <= PlainUpTo
+            ? name.find(std::u16string_view(QStringView(word).utf16(), static_cast<std::size_t>(word.size())))
+                != std::u16string_view::npos
+            : foldedName.contains(word);
+        if (!found)
             return false;
+    }
     return true;
 }
 

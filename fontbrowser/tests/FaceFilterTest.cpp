@@ -47,6 +47,15 @@ TEST(FoldLongNames, FoldsEveryCharacterOfAVeryLongName)
     EXPECT_EQ(FaceFilter::Fold(name), QString(100000, QLatin1Char('a')) + QLatin1Char('e'));
 }
 
+TEST(MatchLongNames, FindsAWordAnywhereInAVeryLongName)
+{
+    const QString name
+        = FaceFilter::Fold(QString(70000, QLatin1Char('A')) + QStringLiteral("ab ") + QString(255, QLatin1Char('a')));
+    EXPECT_TRUE(FaceFilter::Matches(name, FaceFilter::Words(QString(254, QLatin1Char('a')) + QStringLiteral("b"))));
+    EXPECT_TRUE(FaceFilter::Matches(name, FaceFilter::Words(QString(256, QLatin1Char('a')))));
+    EXPECT_FALSE(FaceFilter::Matches(name, FaceFilter::Words(QString(254, QLatin1Char('a')) + QStringLiteral("c"))));
+}
+
 struct WordsCase {
     QString query;
     QStringList words;
