@@ -126,7 +126,8 @@ public:
     void mnuToolsOptions_Click();
 
     // Finding faces by name. Filters the tree as it now is by the search box's text: after the
-    // tree has been built again. With the box empty it changes nothing.
+    // tree has been built again. A selected face that does not match gives the selection to its
+    // branch; the caller renders the selected node's page. With the box empty it changes nothing.
     void ApplySearchFilter();
 
     // File and Help commands.

@@ -228,7 +228,7 @@ void frmMain::RefreshFontTree(const QString& selectKey)
         chosen.Parent().SetExpanded(true);
     tvFontTree->SetSelectedItem(chosen);
     tvFontTree->Tree()->scrollToItem(chosen.Item());
-    // Search: ApplySearchFilter() goes here once the tree has a filter, to filter the rebuilt tree.
+    ApplySearchFilter(); // the rebuilt tree filtered as the search box says
     CreateDisplay(tvFontTree->SelectedItem().Index());
     UpdateRemoveCommand();
 }

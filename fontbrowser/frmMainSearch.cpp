@@ -153,8 +153,6 @@ void frmMain::ApplySearchFilter()
     m_search->movedTo = 0;
     try {
         FilterFaces();
-        if (tvFontTree->Filtered())
-            m_search->page.start();
     } catch (...) {
         // Every face shown rather than a filter half applied.
         rt::IgnoringErrors([&] {

@@ -282,6 +282,27 @@ TEST_F(Search, CtrlFReachesTheBoxFromThePreviewAndWithTheToolbarHidden)
     EXPECT_EQ(f->tvFontTree->Top(), 0);
 }
 
+// View, Refresh builds the tree again: the search that is on filters the new tree, and clears as before.
+TEST_F(Search, ARefreshedTreeIsFilteredByTheSearchThatIsOn)
+{
+    f->txtSearch->SetFocus();
+    Type(QStringLiteral("amber basalt"));
+    const QStringList rows = Rows(*screen);
+    ASSERT_EQ(rows.size(), families / 50);
+    f->mnuViewRefresh_Click();
+    ASSERT_TRUE(boxes->shown.empty());
+    screen = &f->tvFontTree->Nodes(ScreenKey);
+    EXPECT_TRUE(f->tvFontTree->Filtered());
+    EXPECT_EQ(Rows(*screen), rows);
+    EXPECT_EQ(Status().toStdString(), CountText(families / 50).toStdString());
+    EXPECT_TRUE(PageOf(*f).contains(QStringLiteral("Amber Basalt 00010 - Point Size = 12")));
+    EXPECT_FALSE(PageOf(*f).contains(QStringLiteral("Amber Cedar")));
+    f->txtSearch->SetFocus();
+    Press(Box(), Qt::Key_Escape);
+    EXPECT_EQ(Rows(*screen).size(), families + 5);
+    EXPECT_EQ(Status(), QString());
+}
+
 // The style keys act from the box as from anywhere in the window: the box claims none of them.
 TEST_F(Search, TheStyleKeysStillSwitchTheStylesFromTheBox)
 {
