@@ -133,6 +133,8 @@ public:
     // File and Help commands.
     void mnuFileTest_Click();
     bool SelectTestFont(QString& path);
+    // Previews one font file as File, Test Font does, in the modal log window.
+    void PreviewFontFile(const QString& path);
     QString FindNewFontFace();
     void mnuFilePrint_Click();
     void mnuHelpContents_Click();

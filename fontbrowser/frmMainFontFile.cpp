@@ -13,6 +13,7 @@
 #include "runtime/ErrObject.h"
 #include "runtime/MsgBox.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
@@ -31,6 +32,11 @@ QString ResourceFolder()
     return runtime.isEmpty() ? QDir::tempPath() : runtime;
 }
 
+QString Tr(const char* text)
+{
+    return QCoreApplication::translate("frmMain", text);
+}
+
 void Inform(const QString& text)
 {
     rt::MsgBox(text, rt::vbInformation + rt::vbOKOnly, modMain::ProductTitle);
@@ -40,13 +46,17 @@ void Inform(const QString& text)
 
 void frmMain::mnuFileTest_Click()
 {
+    QString chosen;
+    if (SelectTestFont(chosen))
+        PreviewFontFile(chosen);
+}
+
+void frmMain::PreviewFontFile(const QString& chosen)
+{
     QString resource;
     bool temporary = false;
     std::int32_t added = 0;
     try {
-        QString chosen;
-        if (!SelectTestFont(chosen))
-            return;
         clsFilename name;
         name.SetFullPath(chosen);
         resource = chosen;
@@ -115,8 +125,13 @@ bool frmMain::SelectTestFont(QString& path)
     try {
         dlgCommon.DialogTitle = QStringLiteral("Select Font Resource");
         dlgCommon.FileName = path;
+        // The platform reads more formats than the resource types: they follow, and anything last.
         dlgCommon.Filter = QStringLiteral("Font Resource (*.fon;*.fnt;*.ttf;*.ttc;*.fot;*.oft;*.pfm)|"
-                                          "*.fon;*.fnt;*.ttf;*.ttc;*.fot;*.oft;*.pfm");
+                                          "*.fon;*.fnt;*.ttf;*.ttc;*.fot;*.oft;*.pfm|")
+            + Tr("OpenType (*.otf;*.otc)") + QStringLiteral("|*.otf;*.otc|") + Tr("Type 1 (*.pfb;*.pfa)")
+            + QStringLiteral("|*.pfb;*.pfa|") + Tr("Bitmap fonts (*.pcf;*.bdf)") + QStringLiteral("|*.pcf;*.bdf|")
+            + Tr("Web fonts (*.woff;*.woff2)") + QStringLiteral("|*.woff;*.woff2|") + Tr("All files (*)")
+            + QStringLiteral("|*");
         dlgCommon.FilterIndex = 1;
         dlgCommon.Flags = ui::cdlOFNPathMustExist | ui::cdlOFNFileMustExist | ui::cdlOFNExplorer | ui::cdlOFNLongNames;
         dlgCommon.DefaultExt = QString();

@@ -1,4 +1,5 @@
 // Glyphx: the font browser.
+#include "CommandLine.h"
 #include "fontlookup/Catalogue.h"
 #include "frmMain.h"
 #include "gdi/Gdi.h"
@@ -7,10 +8,13 @@
 #include "ui/Process.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QSocketNotifier>
+#include <QTimer>
 #include <QWidget>
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -56,14 +60,60 @@ void CloseOnEndSignals(QObject* parent)
         ::sigaction(number, &action, nullptr);
 }
 
+void Write(std::FILE* to, const QString& text)
+{
+    std::fputs(text.toLocal8Bit().constData(), to);
+    std::fflush(to);
+}
+
+// Each file in turn, from inside the event loop; a main window closed meanwhile ends the round.
+void PreviewFiles(const QStringList& files)
+{
+    for (const QString& file : files) {
+        frmMain* f = modMain::MainForm();
+        if (!f || !f->IsLoaded())
+            return;
+        f->PreviewFontFile(QFileInfo(file).absoluteFilePath());
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
+    QStringList args;
+    for (int i = 1; i < argc; ++i)
+        args.append(QFile::decodeName(argv[i]));
+    const CommandLine::Request request = CommandLine::Parse(args);
+    switch (request.action) {
+    case CommandLine::Action::Help:
+        Write(stdout, CommandLine::Usage());
+        return 0;
+    case CommandLine::Action::Version:
+        Write(stdout, CommandLine::VersionText());
+        return 0;
+    case CommandLine::Action::Refuse:
+        Write(stderr,
+            QCoreApplication::translate("CommandLine", "glyphx: unknown option %1\n").arg(request.refusedOption)
+                + CommandLine::Usage());
+        return 2;
+    case CommandLine::Action::Run:
+        break;
+    }
+    if (!ui::DisplayReachable()) {
+        Write(stderr,
+            QCoreApplication::translate("CommandLine",
+                "glyphx: cannot open a display; this program needs a graphical session (set DISPLAY or "
+                "WAYLAND_DISPLAY)\n"));
+        return 1;
+    }
+
     ui::PrepareProcess();
     // Thousands of fonts take a while to list: they are read while the window is being built.
     fontlookup::Catalogue catalogue(&gdi::ReadScreenFamilies);
-    QApplication app(argc, argv);
+    // Qt sees the program's name only: the file names are ours, whatever they look like.
+    static int qtArgc = 1;
+    QApplication app(qtArgc, argv);
     QApplication::setApplicationName(QStringLiteral("glyphx"));
     // The installed desktop entry: Wayland desktops match the window to its name and icon by it.
     QGuiApplication::setDesktopFileName(QStringLiteral("org.orvane.glyphary"));
@@ -79,8 +129,11 @@ int main(int argc, char** argv)
     });
     modMain::Main();
     int rc = 0;
-    if (rt::Forms::Count() > 0)
+    if (rt::Forms::Count() > 0) {
+        if (!request.files.isEmpty())
+            QTimer::singleShot(0, &app, [&request] { PreviewFiles(request.files); });
         rc = QApplication::exec();
+    }
     modMain::ReleaseMainForm();
     return rc;
 }

@@ -122,7 +122,10 @@ TEST_F(FontFile, TheDialogIsSetUpAsTheCommandSays)
     EXPECT_EQ(dialog.title, QStringLiteral("Select Font Resource"));
     EXPECT_EQ(dialog.filter,
         QStringLiteral("Font Resource (*.fon;*.fnt;*.ttf;*.ttc;*.fot;*.oft;*.pfm)|"
-                       "*.fon;*.fnt;*.ttf;*.ttc;*.fot;*.oft;*.pfm"));
+                       "*.fon;*.fnt;*.ttf;*.ttc;*.fot;*.oft;*.pfm|"
+                       "OpenType (*.otf;*.otc)|*.otf;*.otc|Type 1 (*.pfb;*.pfa)|*.pfb;*.pfa|"
+                       "Bitmap fonts (*.pcf;*.bdf)|*.pcf;*.bdf|Web fonts (*.woff;*.woff2)|*.woff;*.woff2|"
+                       "All files (*)|*"));
     EXPECT_EQ(dialog.filterIndex, 1);
     EXPECT_EQ(dialog.flags, 0x281800);
     EXPECT_EQ(dialog.initial, QString()) << "every preview starts from an empty name";
@@ -377,7 +380,12 @@ TEST_F(FontFile, TheRealOpenFileDialogAsksAndAnswers)
     f->mnuFileTest->Action()->trigger();
     *watch = false;
     EXPECT_EQ(title, QStringLiteral("Select Font Resource"));
-    EXPECT_EQ(filters, QStringList { QStringLiteral("Font Resource (*.fon *.fnt *.ttf *.ttc *.fot *.oft *.pfm)") });
+    // The platform's other formats follow the resource types, and anything last.
+    EXPECT_EQ(filters,
+        (QStringList { QStringLiteral("Font Resource (*.fon *.fnt *.ttf *.ttc *.fot *.oft *.pfm)"),
+            QStringLiteral("OpenType (*.otf *.otc)"), QStringLiteral("Type 1 (*.pfb *.pfa)"),
+            QStringLiteral("Bitmap fonts (*.pcf *.bdf)"), QStringLiteral("Web fonts (*.woff *.woff2)"),
+            QStringLiteral("All files (*)") }));
     EXPECT_EQ(mode, QFileDialog::ExistingFile);
     EXPECT_TRUE(opened);
 }
@@ -406,9 +414,9 @@ TEST_F(FontFile, TheRealOpenFileDialogStartsInTheHomeFolderNotTheWorkingFolder)
     else
         qunsetenv("HOME");
     EXPECT_EQ(shownIn, QDir(home.path()).absolutePath());
-    EXPECT_EQ(filter,
-        QStringLiteral(
-            "Font Resource (*.fon;*.fnt;*.ttf;*.ttc;*.fot;*.oft;*.pfm)|*.fon;*.fnt;*.ttf;*.ttc;*.fot;*.oft;*.pfm"));
+    EXPECT_TRUE(filter.startsWith(QStringLiteral(
+        "Font Resource (*.fon;*.fnt;*.ttf;*.ttc;*.fot;*.oft;*.pfm)|*.fon;*.fnt;*.ttf;*.ttc;*.fot;*.oft;*.pfm|")))
+        << filter.toStdString();
 }
 
 } // namespace

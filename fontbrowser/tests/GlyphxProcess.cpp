@@ -81,10 +81,16 @@ bool GlyphxProcess::WaitFor(const std::function<bool()>& condition, int millisec
     return condition();
 }
 
-void GlyphxProcess::StartGlyphx()
+QString GlyphxProgram()
+{
+    return QStringLiteral(GLYPHX_EXE);
+}
+
+void GlyphxProcess::StartGlyphx(const QStringList& args)
 {
     glyphx.setProcessEnvironment(env);
     glyphx.setProgram(QStringLiteral(GLYPHX_EXE));
+    glyphx.setArguments(args);
     glyphx.start();
     ASSERT_TRUE(glyphx.waitForStarted(10000));
 }

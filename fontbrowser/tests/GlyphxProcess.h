@@ -11,6 +11,9 @@
 #include <gtest/gtest.h>
 #include <string>
 
+// The program under test.
+QString GlyphxProgram();
+
 // Ends a process the test started, by its PID: asked first, then killed.
 void EndProcess(QProcess& p);
 
@@ -28,7 +31,7 @@ protected:
     // Polls until the condition holds or the time runs out.
     static bool WaitFor(const std::function<bool()>& condition, int milliseconds);
 
-    void StartGlyphx();
+    void StartGlyphx(const QStringList& args = {});
     // The first visible window titled "Orvane Glyphary", waiting for it to come; empty if none did.
     QString WaitForTitledWindow();
     int VisibleWindows();

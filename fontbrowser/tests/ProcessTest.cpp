@@ -15,6 +15,7 @@
 #include <functional>
 #include <ostream>
 #include <sys/stat.h>
+#include <utility>
 
 namespace {
 
@@ -45,6 +46,93 @@ TEST_F(GlyphxProcess, ShowsItsWindowWithItsMenusAndExitsFromFileExit)
         EXPECT_FALSE(rt::GetSetting(app, QStringLiteral("Settings"), QString::fromUtf8(key)).isEmpty()) << key;
     // The default 6500 twips (433 pixels) is widened to the 500-pixel minimum; no frame here.
     EXPECT_EQ(rt::GetSetting(app, QStringLiteral("Settings"), QStringLiteral("MainWidth")), QStringLiteral("7500"));
+}
+
+// Font files named on the command line are previewed one after another once the window is up:
+// "-x.ttf" after "--" is a file, and a file that is no font gets its box and the next one follows.
+TEST_F(GlyphxProcess, PreviewsEachFileGivenInTurn)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    ASSERT_TRUE(QFile::copy(qEnvironmentVariable("GLYPHARY_TEST_FONTS") + QStringLiteral("/extra/GlypharyPreview.ttf"),
+        dir.filePath(QStringLiteral("-x.ttf"))));
+    QFile bad(dir.filePath(QStringLiteral("bad.ttf")));
+    ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
+    bad.write("not a font at all");
+    bad.close();
+    glyphx.setWorkingDirectory(dir.path());
+    ASSERT_NO_FATAL_FAILURE(StartGlyphx({ QStringLiteral("--"), QStringLiteral("-x.ttf"), QStringLiteral("bad.ttf") }));
+    const QString window = WaitForTitledWindow();
+    ASSERT_FALSE(window.isEmpty()) << "no main window";
+    const auto find = [&](const char* title) {
+        return Xdotool({ QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
+                           QString::fromUtf8(title) })
+            .section(QLatin1Char('\n'), 0, 0);
+    };
+    QString preview;
+    ASSERT_TRUE(WaitFor([&] { return !(preview = find("^View font resource$")).isEmpty(); }, 30000))
+        << "no preview of the first file";
+    EXPECT_EQ(VisibleWindows(), 2) << "the second file waits for the first preview";
+    Xdotool({ QStringLiteral("windowfocus"), QStringLiteral("--sync"), preview });
+    Xdotool({ QStringLiteral("key"), QStringLiteral("Escape") });
+    // The second file's box, titled as the main window is.
+    ASSERT_TRUE(WaitFor([&] { return find("^View font resource$").isEmpty() && VisibleWindows() == 2; }, 30000))
+        << "no box for the file that is no font";
+    const QStringList titled = Xdotool({ QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                                           QStringLiteral("--name"), QStringLiteral("^Orvane Glyphary$") })
+                                   .split(QLatin1Char('\n'));
+    ASSERT_EQ(titled.size(), 2);
+    const QString box = titled[0] == window ? titled[1] : titled[0];
+    Xdotool({ QStringLiteral("windowfocus"), QStringLiteral("--sync"), box });
+    Xdotool({ QStringLiteral("key"), QStringLiteral("Return") });
+    ASSERT_TRUE(WaitFor([&] { return VisibleWindows() == 1; }, 10000)) << "the box did not close";
+    ASSERT_NO_FATAL_FAILURE(ExitByFileExit(window));
+}
+
+// Options and a missing display are answered before any window: exit status and output.
+TEST(GlyphxCommandLine, AnswersOptionsAndAMissingDisplayWithoutOne)
+{
+    struct Case {
+        const char* what;
+        QStringList args;
+        const char* display; // nullptr: none
+        int exitCode;
+        const char* out; // a pattern; empty output if nullptr
+        const char* err;
+    };
+    const Case cases[] = {
+        { "help", { QStringLiteral("--help") }, nullptr, 0, "^Usage: glyphx \\[OPTION\\] \\[FILE\\.\\.\\.\\]\n",
+            nullptr },
+        { "version", { QStringLiteral("--version") }, nullptr, 0, "^glyphx \\(Orvane Glyphary\\) 1\\.0\\.2\n$",
+            nullptr },
+        { "unknown option", { QStringLiteral("--bogus"), QStringLiteral("a.ttf") }, nullptr, 2, nullptr,
+            "--bogus.*\nUsage: glyphx" },
+        { "no display", {}, nullptr, 1, nullptr, "display" },
+        { "a file and no display", { QStringLiteral("a.ttf") }, nullptr, 1, nullptr, "display" },
+        { "an X display nobody serves", {}, ":4711", 1, nullptr, "display" },
+    };
+    for (const Case& c : cases) {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        for (const char* name : { "DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM" })
+            env.remove(QString::fromLatin1(name));
+        if (c.display)
+            env.insert(QStringLiteral("DISPLAY"), QString::fromLatin1(c.display));
+        QProcess p;
+        p.setProcessEnvironment(env);
+        p.start(GlyphxProgram(), c.args);
+        ASSERT_TRUE(p.waitForFinished(30000)) << c.what;
+        const QString out = QString::fromLocal8Bit(p.readAllStandardOutput());
+        const QString err = QString::fromLocal8Bit(p.readAllStandardError());
+        EXPECT_EQ(p.exitStatus(), QProcess::NormalExit) << c.what;
+        EXPECT_EQ(p.exitCode(), c.exitCode) << c.what << ": " << err.toStdString();
+        for (const auto& [text, pattern] : { std::pair { out, c.out }, std::pair { err, c.err } }) {
+            if (pattern)
+                EXPECT_TRUE(QRegularExpression(QString::fromUtf8(pattern)).match(text).hasMatch())
+                    << c.what << ": " << text.toStdString();
+            else
+                EXPECT_TRUE(text.isEmpty()) << c.what << ": " << text.toStdString();
+        }
+    }
 }
 
 // The keypad's Enter as the X server sends it: on the focused Cancel it cancels, in the text box

@@ -36,6 +36,36 @@ void PrepareProcess()
     qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags);
 }
 
+bool DisplayReachable()
+{
+    const auto reachesX = [] {
+        if (qEnvironmentVariableIsEmpty("DISPLAY"))
+            return false;
+        xcb_connection_t* c = xcb_connect(nullptr, nullptr);
+        const bool ok = xcb_connection_has_error(c) == 0;
+        xcb_disconnect(c);
+        return ok;
+    };
+    const auto reachesWayland = [] { return !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"); };
+    const QString chosen = qEnvironmentVariable("QT_QPA_PLATFORM");
+    if (chosen.isEmpty())
+        return reachesX() || reachesWayland();
+    // A list is tried in order: one that works is enough.
+    for (const QString& entry : chosen.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+        const QString name = entry.section(QLatin1Char(':'), 0, 0).trimmed();
+        if (name == QLatin1String("xcb")) {
+            if (reachesX())
+                return true;
+        } else if (name.startsWith(QLatin1String("wayland"))) {
+            if (reachesWayland())
+                return true;
+        } else {
+            return true;
+        }
+    }
+    return false;
+}
+
 namespace {
 
 // Made once and never freed: another thread may be writing a message while the watch ends.

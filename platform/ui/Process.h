@@ -9,6 +9,11 @@ namespace ui {
 // its sandbox on, so the sandbox is turned off only for root. Pages are drawn in software.
 void PrepareProcess();
 
+// Whether the platform Qt would pick can reach its display: without one, Qt aborts the process
+// while the QApplication is made. Call before that. Platforms without a display server (offscreen,
+// minimal and the like) always can.
+bool DisplayReachable();
+
 // Qt's X11 plugin ends the process with exit(1) when the display connection breaks, from inside
 // the event loop: the static destructors then run under live windows and the page engine's
 // threads. The plugin warns first; while one of these lives, that warning (any warning on the
