@@ -47,6 +47,16 @@ QString Usage()
               "  --             end the options: every argument after it is a FILE\n");
 }
 
+QString Refusal(const QString& option)
+{
+    // What was typed goes back to a terminal: no escape sequence or line break of its own.
+    QString shown = option;
+    for (QChar& c : shown)
+        if (!c.isPrint())
+            c = QLatin1Char('?');
+    return tr("glyphx: unknown option %1\n").arg(shown);
+}
+
 QString VersionText()
 {
     return tr("glyphx (Orvane Glyphary) %1.%2.%3\n")

@@ -18,6 +18,8 @@ struct Request {
 Request Parse(const QStringList& args);
 
 QString Usage();
+// The line naming an option not understood, its control characters shown as '?'.
+QString Refusal(const QString& option);
 QString VersionText();
 
 } // namespace CommandLine

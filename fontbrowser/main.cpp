@@ -93,9 +93,7 @@ int main(int argc, char** argv)
         Write(stdout, CommandLine::VersionText());
         return 0;
     case CommandLine::Action::Refuse:
-        Write(stderr,
-            QCoreApplication::translate("CommandLine", "glyphx: unknown option %1\n").arg(request.refusedOption)
-                + CommandLine::Usage());
+        Write(stderr, CommandLine::Refusal(request.refusedOption) + CommandLine::Usage());
         return 2;
     case CommandLine::Action::Run:
         break;

@@ -49,4 +49,11 @@ TEST(CommandLine, UsageAndVersionNameTheProgram)
     EXPECT_TRUE(version.match(CommandLine::VersionText()).hasMatch()) << CommandLine::VersionText().toStdString();
 }
 
+TEST(CommandLine, ARefusedOptionIsShownWithoutItsControlCharacters)
+{
+    EXPECT_EQ(CommandLine::Refusal(QStringLiteral("--bogus")), QStringLiteral("glyphx: unknown option --bogus\n"));
+    EXPECT_EQ(CommandLine::Refusal(QStringLiteral("--x\x1b]0;owned\x07\nline")),
+        QStringLiteral("glyphx: unknown option --x?]0;owned??line\n"));
+}
+
 } // namespace

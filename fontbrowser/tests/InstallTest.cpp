@@ -306,8 +306,11 @@ protected:
 TEST_F(InstalledGlyphx, StartsAsItsDesktopEntrySaysAndKeepsItsWindowAtLeast500By300)
 {
     const QString entry = InPrefix(QStringLiteral("share/applications/")) + AppId + QStringLiteral(".desktop");
-    const QString exec = KeyValue(entry, QStringLiteral("Exec"));
-    EXPECT_EQ(QStandardPaths::findExecutable(exec, { InPrefix(QStringLiteral("bin")) }), QStringLiteral(GLYPHX_EXE));
+    // The program, then the files a file manager opens with it.
+    const QStringList exec = KeyValue(entry, QStringLiteral("Exec")).split(QLatin1Char(' '));
+    ASSERT_EQ(exec.size(), 2);
+    EXPECT_EQ(QStandardPaths::findExecutable(exec[0], { InPrefix(QStringLiteral("bin")) }), QStringLiteral(GLYPHX_EXE));
+    EXPECT_EQ(exec[1], QStringLiteral("%F"));
     ASSERT_NO_FATAL_FAILURE(StartGlyphx());
     const QString window = MainWindow();
     ASSERT_FALSE(window.isEmpty());
