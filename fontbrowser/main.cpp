@@ -109,8 +109,9 @@ int main(int argc, char** argv)
     ui::PrepareProcess();
     // Thousands of fonts take a while to list: they are read while the window is being built.
     fontlookup::Catalogue catalogue(&gdi::ReadScreenFamilies);
-    // Qt sees the program's name only: the file names are ours, whatever they look like.
-    static int qtArgc = 1;
+    // Qt sees the program's name only (none if started without one): the file names are ours,
+    // whatever they look like.
+    static int qtArgc = argc > 0 ? 1 : 0;
     QApplication app(qtArgc, argv);
     QApplication::setApplicationName(QStringLiteral("glyphx"));
     // The installed desktop entry: Wayland desktops match the window to its name and icon by it.
