@@ -17,6 +17,7 @@
 #include <cstdio>
 #include <fcntl.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -93,12 +94,12 @@ int main(int argc, char** argv)
         Write(stdout, CommandLine::VersionText());
         return 0;
     case CommandLine::Action::Refuse:
-        Write(stderr, CommandLine::Refusal(request.refusedOption) + CommandLine::Usage());
+        Write(stderr, CommandLine::Refusal(request) + CommandLine::Usage());
         return 2;
     case CommandLine::Action::Run:
         break;
     }
-    if (!ui::DisplayReachable()) {
+    if (!ui::DisplayReachable(request.platform, request.display)) {
         Write(stderr,
             QCoreApplication::translate("CommandLine",
                 "glyphx: cannot open a display; this program needs a graphical session (set DISPLAY or "
@@ -109,10 +110,16 @@ int main(int argc, char** argv)
     ui::PrepareProcess();
     // Thousands of fonts take a while to list: they are read while the window is being built.
     fontlookup::Catalogue catalogue(&gdi::ReadScreenFamilies);
-    // Qt sees the program's name only (none if started without one): the file names are ours,
-    // whatever they look like.
-    static int qtArgc = argc > 0 ? 1 : 0;
-    QApplication app(qtArgc, argv);
+    // Qt sees its own options alone, the very arguments given, in order (and no program name if
+    // started without one): the file names are ours, whatever they look like.
+    std::vector<char*> qtArgv;
+    if (argc > 0)
+        qtArgv.push_back(argv[0]);
+    for (const int i : request.qtArguments)
+        qtArgv.push_back(argv[i + 1]);
+    int qtArgc = static_cast<int>(qtArgv.size());
+    qtArgv.push_back(nullptr);
+    QApplication app(qtArgc, qtArgv.data());
     QApplication::setApplicationName(QStringLiteral("glyphx"));
     // The installed desktop entry: Wayland desktops match the window to its name and icon by it.
     QGuiApplication::setDesktopFileName(QStringLiteral("org.orvane.glyphary"));

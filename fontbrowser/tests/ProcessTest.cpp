@@ -48,20 +48,28 @@ TEST_F(GlyphxProcess, ShowsItsWindowWithItsMenusAndExitsFromFileExit)
     EXPECT_EQ(rt::GetSetting(app, QStringLiteral("Settings"), QStringLiteral("MainWidth")), QStringLiteral("7500"));
 }
 
-// Font files named on the command line are previewed one after another once the window is up:
-// "-x.ttf" after "--" is a file, and a file that is no font gets its box and the next one follows.
-TEST_F(GlyphxProcess, PreviewsEachFileGivenInTurn)
+// Font files named on the command line are previewed one after another once the window is up; Qt's
+// own options reach Qt: -display alone names the display, -reverse lays the menu bar out from the
+// right, -widgetcount reports at the end. "-reverse" after "--" is a file, and a file that is no font gets its box and
+// the next follows.
+TEST_F(GlyphxProcess, PreviewsEachFileGivenInTurnAndHandsQtItsOptions)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     ASSERT_TRUE(QFile::copy(qEnvironmentVariable("GLYPHARY_TEST_FONTS") + QStringLiteral("/extra/GlypharyPreview.ttf"),
-        dir.filePath(QStringLiteral("-x.ttf"))));
+        dir.filePath(QStringLiteral("-reverse"))));
     QFile bad(dir.filePath(QStringLiteral("bad.ttf")));
     ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
     bad.write("not a font at all");
     bad.close();
     glyphx.setWorkingDirectory(dir.path());
-    ASSERT_NO_FATAL_FAILURE(StartGlyphx({ QStringLiteral("--"), QStringLiteral("-x.ttf"), QStringLiteral("bad.ttf") }));
+    // The display comes from Qt's -display alone.
+    const QProcessEnvironment clients = env;
+    env.remove(QStringLiteral("DISPLAY"));
+    ASSERT_NO_FATAL_FAILURE(
+        StartGlyphx({ QStringLiteral("-display"), display, QStringLiteral("-reverse"), QStringLiteral("--widgetcount"),
+            QStringLiteral("--"), QStringLiteral("-reverse"), QStringLiteral("bad.ttf") }));
+    env = clients;
     const QString window = WaitForTitledWindow();
     ASSERT_FALSE(window.isEmpty()) << "no main window";
     const auto find = [&](const char* title) {
@@ -86,7 +94,31 @@ TEST_F(GlyphxProcess, PreviewsEachFileGivenInTurn)
     Xdotool({ QStringLiteral("windowfocus"), QStringLiteral("--sync"), box });
     Xdotool({ QStringLiteral("key"), QStringLiteral("Return") });
     ASSERT_TRUE(WaitFor([&] { return VisibleWindows() == 1; }, 10000)) << "the box did not close";
+
+    // Right to left, the File menu drops down at the window's right end.
+    const auto left = [&](const QString& id) {
+        const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("Position: (-?\\d+),"))
+                                              .match(Xdotool({ QStringLiteral("getwindowgeometry"), id }));
+        return m.hasMatch() ? m.captured(1).toInt() : -1;
+    };
+    const QRegularExpressionMatch size = QRegularExpression(QStringLiteral("Geometry: (\\d+)x"))
+                                             .match(Xdotool({ QStringLiteral("getwindowgeometry"), window }));
+    ASSERT_TRUE(size.hasMatch());
+    Xdotool({ QStringLiteral("windowfocus"), QStringLiteral("--sync"), window });
+    Xdotool({ QStringLiteral("key"), QStringLiteral("alt+f") });
+    ASSERT_TRUE(WaitFor([&] { return VisibleWindows() == 2; }, 5000)) << "no File menu";
+    QString menu;
+    for (const QString& id : Xdotool({ QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                                         QStringLiteral("--pid"), QString::number(glyphx.processId()) })
+                                 .split(QLatin1Char('\n')))
+        if (id != window)
+            menu = id;
+    EXPECT_GT(left(menu), left(window) + size.captured(1).toInt() / 2) << "the menu bar is not laid out right to left";
+    Xdotool({ QStringLiteral("key"), QStringLiteral("Escape") });
+    Xdotool({ QStringLiteral("key"), QStringLiteral("Escape") });
+    ASSERT_TRUE(WaitFor([&] { return VisibleWindows() == 1; }, 5000));
     ASSERT_NO_FATAL_FAILURE(ExitByFileExit(window));
+    EXPECT_TRUE(glyphx.readAllStandardError().contains("Widgets left:")) << "Qt was not handed --widgetcount";
 }
 
 // Options and a missing display are answered before any window: exit status and output.
@@ -110,6 +142,8 @@ TEST(GlyphxCommandLine, AnswersOptionsAndAMissingDisplayWithoutOne)
         { "no display", {}, nullptr, 1, nullptr, "display" },
         { "a file and no display", { QStringLiteral("a.ttf") }, nullptr, 1, nullptr, "display" },
         { "an X display nobody serves", {}, ":4711", 1, nullptr, "display" },
+        { "Qt's option without its value", { QStringLiteral("-style") }, nullptr, 2, nullptr,
+            "-style needs a value\nUsage: glyphx" },
     };
     for (const Case& c : cases) {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();

@@ -1,6 +1,7 @@
 #include "Process.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QGuiApplication>
 #include <QThread>
 #include <QtGlobal>
@@ -36,18 +37,19 @@ void PrepareProcess()
     qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags);
 }
 
-bool DisplayReachable()
+bool DisplayReachable(const QString& platform, const QString& xDisplay)
 {
-    const auto reachesX = [] {
-        if (qEnvironmentVariableIsEmpty("DISPLAY"))
+    const auto reachesX = [&xDisplay] {
+        const QByteArray name = xDisplay.isEmpty() ? qgetenv("DISPLAY") : QFile::encodeName(xDisplay);
+        if (name.isEmpty())
             return false;
-        xcb_connection_t* c = xcb_connect(nullptr, nullptr);
+        xcb_connection_t* c = xcb_connect(name.constData(), nullptr);
         const bool ok = xcb_connection_has_error(c) == 0;
         xcb_disconnect(c);
         return ok;
     };
     const auto reachesWayland = [] { return !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"); };
-    const QString chosen = qEnvironmentVariable("QT_QPA_PLATFORM");
+    const QString chosen = platform.isEmpty() ? qEnvironmentVariable("QT_QPA_PLATFORM") : platform;
     if (chosen.isEmpty())
         return reachesX() || reachesWayland();
     // A list is tried in order: one that works is enough.

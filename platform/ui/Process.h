@@ -1,6 +1,7 @@
 #pragma once
 // Process set-up: what must happen before the QApplication is created, and how the process ends
 // when its display goes away.
+#include <QString>
 #include <functional>
 
 namespace ui {
@@ -11,8 +12,9 @@ void PrepareProcess();
 
 // Whether the platform Qt would pick can reach its display: without one, Qt aborts the process
 // while the QApplication is made. Call before that. Platforms without a display server (offscreen,
-// minimal and the like) always can.
-bool DisplayReachable();
+// minimal and the like) always can. platform and xDisplay are the values of Qt's -platform and
+// -display options when given; otherwise the environment decides, as it does for Qt.
+bool DisplayReachable(const QString& platform = {}, const QString& xDisplay = {});
 
 // Qt's X11 plugin ends the process with exit(1) when the display connection breaks, from inside
 // the event loop: the static destructors then run under live windows and the page engine's
