@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFontDatabase>
 #include <QLineEdit>
 #include <QTemporaryDir>
@@ -20,6 +21,7 @@
 
 #include <memory>
 
+#include <dlfcn.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -349,6 +351,21 @@ void WhenFileDialogShown(std::function<void(QFileDialog*)> act, int triesLeft = 
         else if (triesLeft > 0)
             WhenFileDialogShown(std::move(act), triesLeft - 1);
     });
+}
+
+// The page renderer looks fonts up on threads of its own while a preview adds and clears application
+// fonts. The program's own lookups keep the two apart and keep a cleared font alive; without them
+// (once, in these tests) a preview's clear freed a font while a renderer thread was taking it, and
+// the renderer freed it again.
+TEST(FontFileLookups, TheseTestsRunWithTheProgramsOwnFontLookups)
+{
+    void* clear = dlsym(RTLD_DEFAULT, "FcConfigAppFontClear");
+    ASSERT_NE(clear, nullptr);
+    Dl_info info {};
+    ASSERT_NE(dladdr(clear, &info), 0);
+    EXPECT_EQ(QFileInfo(QFile::decodeName(info.dli_fname)).canonicalFilePath(),
+        QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath())
+        << "fontconfig's own clear is bound: " << info.dli_fname;
 }
 
 TEST_F(FontFile, TheRealOpenFileDialogAsksAndAnswers)
