@@ -54,6 +54,7 @@ frmMain::frmMain()
     SetIcon(Icons::Window());
     CreateMenus();
     CreateControls();
+    SetAcceptsFileDrops(true);
     m_checkDeadline = std::make_unique<QTimer>();
     m_checkDeadline->setSingleShot(true);
     QObject::connect(

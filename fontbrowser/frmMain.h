@@ -165,6 +165,8 @@ protected:
     void Form_Load() override;
     void Form_Unload(int& cancel) override;
     void Form_Resize() override;
+    // Font files dropped on the window are previewed as those of the command line (OutsideFiles).
+    void Form_FilesDropped(const ui::FileDrop& drop) override;
 
 private:
     com::EventConnection m_cSubClassBrowserEvents;

@@ -1,5 +1,6 @@
 // Glyphx: the font browser.
 #include "CommandLine.h"
+#include "OutsideFiles.h"
 #include "fontlookup/Catalogue.h"
 #include "frmMain.h"
 #include "gdi/Gdi.h"
@@ -8,9 +9,8 @@
 #include "ui/Process.h"
 
 #include <QApplication>
-#include <QFileInfo>
+#include <QFile>
 #include <QSocketNotifier>
-#include <QTimer>
 #include <QWidget>
 #include <cerrno>
 #include <csignal>
@@ -65,17 +65,6 @@ void Write(std::FILE* to, const QString& text)
 {
     std::fputs(text.toLocal8Bit().constData(), to);
     std::fflush(to);
-}
-
-// Each file in turn, from inside the event loop; a main window closed meanwhile ends the round.
-void PreviewFiles(const QStringList& files)
-{
-    for (const QString& file : files) {
-        frmMain* f = modMain::MainForm();
-        if (!f || !f->IsLoaded())
-            return;
-        f->PreviewFontFile(QFileInfo(file).absoluteFilePath());
-    }
 }
 
 } // namespace
@@ -136,8 +125,7 @@ int main(int argc, char** argv)
     modMain::Main();
     int rc = 0;
     if (rt::Forms::Count() > 0) {
-        if (!request.files.isEmpty())
-            QTimer::singleShot(0, &app, [&request] { PreviewFiles(request.files); });
+        OutsideFiles::Preview(request.files);
         rc = QApplication::exec();
     }
     modMain::ReleaseMainForm();

@@ -9,12 +9,15 @@
 #include "runtime/ErrObject.h"
 
 #include <QApplication>
+#include <QDropEvent>
 #include <QEventLoop>
 #include <QGuiApplication>
 #include <QMenuBar>
 #include <QScreen>
+#include <QTimer>
 #include <QWindow>
 #include <algorithm>
+#include <cstdio>
 
 namespace ui {
 
@@ -450,6 +453,64 @@ void Form::OnResized()
 void Form::OnCloseRequested()
 {
     Unload();
+}
+
+namespace {
+
+// The copy or link that a file drop asks its source for; false if it offers neither.
+bool AskCopyOrLink(QDropEvent* event)
+{
+    const Qt::DropActions offered = event->possibleActions();
+    if (offered & Qt::CopyAction)
+        event->setDropAction(Qt::CopyAction);
+    else if (offered & Qt::LinkAction)
+        event->setDropAction(Qt::LinkAction);
+    else
+        return false;
+    return true;
+}
+
+} // namespace
+
+void Form::SetAcceptsFileDrops(bool on)
+{
+    m_acceptsFileDrops = on;
+    m_window->setAcceptDrops(on);
+}
+
+void Form::OnDragEnterOrMove(QDragMoveEvent* event, bool entering)
+{
+    // The list is read once per drag, not on every move of the pointer.
+    if (entering)
+        m_dragHasFiles = m_acceptsFileDrops && ReadFileDrop(event->mimeData()).HasFiles();
+    if (m_dragHasFiles && AskCopyOrLink(event))
+        event->accept();
+    else
+        event->ignore();
+}
+
+void Form::OnDrop(QDropEvent* event)
+{
+    m_dragHasFiles = false;
+    FileDrop drop = m_acceptsFileDrops ? ReadFileDrop(event->mimeData()) : FileDrop {};
+    if (!drop.HasFiles() || !AskCopyOrLink(event)) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+    // The source waits for the drop to return: the files are handled afterwards, from the event
+    // loop. Gone with the window, the call is never made.
+    QTimer::singleShot(0, m_window, [this, drop = std::move(drop)] {
+        if (!m_loaded)
+            return;
+        try {
+            Form_FilesDropped(drop);
+        } catch (...) {
+            const rt::ErrRecord e = rt::CurrentError();
+            std::fprintf(stderr, "glyphary: an error left the FilesDropped event: %d %s\n", e.Number,
+                e.Description.toLocal8Bit().constData());
+        }
+    });
 }
 
 } // namespace ui

@@ -6,6 +6,7 @@
 // the menu bar. A sizable window asks its procedure chain for its size limits (WM_GETMINMAXINFO)
 // before it is shown and whenever its size may change, and keeps to the answer. Handlers run on the user-interface
 // thread; no exception leaves an event handler.
+#include "FileDrop.h"
 #include "Twips.h"
 #include "runtime/Forms.h"
 #include "user/Messages.h"
@@ -17,6 +18,8 @@
 #include <memory>
 #include <vector>
 
+class QDragMoveEvent;
+class QDropEvent;
 class QEventLoop;
 class QMenuBar;
 class QWidget;
@@ -69,6 +72,12 @@ public:
     // Centred on its owner (or on the window the user is in) when shown.
     void SetStartUpPosition(StartUpPositionValue position) { m_startUp = position; }
 
+    // While on, files dropped on the window (as ReadFileDrop reads them) reach Form_FilesDropped,
+    // from the event loop once the drop has returned to its source; a drag that names no file, or
+    // that offers neither a copy nor a link (a move would let its source delete the file), is
+    // refused. Off at first.
+    void SetAcceptsFileDrops(bool on);
+
     WindowStateValue WindowState() const;
     void SetWindowState(WindowStateValue state);
 
@@ -92,6 +101,7 @@ protected:
     virtual void Form_Load() { }
     virtual void Form_Unload(int& cancel) { (void)cancel; }
     virtual void Form_Resize() { }
+    virtual void Form_FilesDropped(const FileDrop& drop) { (void)drop; }
     // A message that reached the end of the window's procedure chain.
     virtual user::LRESULT WindowMessage(user::UINT uMsg, user::WPARAM wParam, user::LPARAM lParam);
 
@@ -105,6 +115,9 @@ private:
     void OnResized();
     void OnMoved();
     void OnCloseRequested();
+    void OnDragEnterOrMove(QDragMoveEvent* event, bool entering);
+    void OnDragLeave() { m_dragHasFiles = false; }
+    void OnDrop(QDropEvent* event);
     void ShowWindow();
     // Enter presses the default button, Esc the cancel button; true when one was pressed.
     bool OnDialogKey(bool enter);
@@ -126,6 +139,8 @@ private:
     QRect m_placeInner; // the window inside its frame as the last Move left it
     QSize m_limitsFrame { -1, -1 }; // the frame that the last size query counted
     BorderStyleValue m_border = vbSizable;
+    bool m_acceptsFileDrops = false;
+    bool m_dragHasFiles = false; // the drag now over the window, read once as it entered
     StartUpPositionValue m_startUp = vbStartUpManual;
 };
 

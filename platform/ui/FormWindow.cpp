@@ -6,6 +6,7 @@
 
 #include <QChildEvent>
 #include <QCloseEvent>
+#include <QDropEvent>
 #include <QKeyEvent>
 #include <QMenuBar>
 
@@ -118,6 +119,27 @@ void FormWindow::keyPressEvent(QKeyEvent* event)
         return;
     }
     QWidget::keyPressEvent(event);
+}
+
+void FormWindow::dragEnterEvent(QDragEnterEvent* event)
+{
+    m_form.OnDragEnterOrMove(event, true);
+}
+
+void FormWindow::dragMoveEvent(QDragMoveEvent* event)
+{
+    m_form.OnDragEnterOrMove(event, false);
+}
+
+void FormWindow::dragLeaveEvent(QDragLeaveEvent* event)
+{
+    m_form.OnDragLeave();
+    QWidget::dragLeaveEvent(event);
+}
+
+void FormWindow::dropEvent(QDropEvent* event)
+{
+    m_form.OnDrop(event);
 }
 
 } // namespace ui

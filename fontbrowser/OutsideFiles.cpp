@@ -1,0 +1,72 @@
+#include "OutsideFiles.h"
+
+#include "frmMain.h"
+#include "modMain.h"
+#include "runtime/MsgBox.h"
+#include "ui/FileDrop.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QTimer>
+
+namespace OutsideFiles {
+
+namespace {
+
+QStringList g_queue;
+bool g_scheduled = false;
+bool g_running = false;
+
+void RunRound()
+{
+    g_scheduled = false;
+    if (g_running)
+        return;
+    g_running = true;
+    while (!g_queue.isEmpty()) {
+        frmMain* f = modMain::MainForm();
+        if (!f || !f->IsLoaded()) {
+            g_queue.clear();
+            break;
+        }
+        // The preview is modal: files queued meanwhile wait their turn here.
+        f->PreviewFontFile(QFileInfo(g_queue.takeFirst()).absoluteFilePath());
+    }
+    g_running = false;
+}
+
+} // namespace
+
+void Preview(const QStringList& files)
+{
+    g_queue.append(files);
+    if (g_running || g_scheduled || g_queue.isEmpty())
+        return;
+    g_scheduled = true;
+    QTimer::singleShot(0, QCoreApplication::instance(), &RunRound);
+}
+
+QString DropNotice(const ui::FileDrop& drop)
+{
+    QStringList lines;
+    if (drop.leftOver > 0)
+        lines << QCoreApplication::translate(
+            "OutsideFiles", "Only the first %1 dropped files are previewed; left out: %2.")
+                     .arg(ui::MaxDroppedFiles)
+                     .arg(drop.leftOver);
+    if (drop.unreadableNames > 0)
+        lines << QCoreApplication::translate(
+            "OutsideFiles", "Dropped files that cannot be opened, as their names are not valid UTF-8 text: %1.")
+                     .arg(drop.unreadableNames);
+    return lines.join(QLatin1Char('\n'));
+}
+
+} // namespace OutsideFiles
+
+void frmMain::Form_FilesDropped(const ui::FileDrop& drop)
+{
+    const QString notice = OutsideFiles::DropNotice(drop);
+    if (!notice.isEmpty())
+        rt::MsgBox(notice, rt::vbInformation + rt::vbOKOnly, modMain::ProductTitle);
+    OutsideFiles::Preview(drop.files);
+}

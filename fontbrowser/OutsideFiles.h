@@ -1,0 +1,20 @@
+#pragma once
+// Font files that come from outside the program, named on its command line or dropped on its
+// window: each is previewed as File, Test Font previews it, one after another, from the event
+// loop (never inside the caller, a drop's own handler included). Files queued while a round runs
+// join it; a main window that is gone ends the round and drops the rest.
+#include <QStringList>
+
+namespace ui {
+struct FileDrop;
+}
+
+namespace OutsideFiles {
+
+void Preview(const QStringList& files);
+
+// What the user is told about a drop before its files are previewed: the files left over beyond
+// the most taken at once, and those whose names cannot be opened. Empty when all were taken.
+QString DropNotice(const ui::FileDrop& drop);
+
+} // namespace OutsideFiles
