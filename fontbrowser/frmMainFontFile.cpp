@@ -3,6 +3,7 @@
 
 #include "runtime/FileSystem.h"
 
+#include "FontFilePage.h"
 #include "clsFilename.h"
 #include "colFonts.h"
 #include "frmLog.h"
@@ -83,14 +84,10 @@ void frmMain::PreviewFontFile(const QString& chosen)
         }
         NotifyFontChange();
 
-        const QString face = FindNewFontFace();
-        QString page;
-        if (CanDisplayFont(face, 10, false, false, false, false)) {
-            for (std::int32_t size = 1; size <= 7; ++size)
-                page += FontSampleHTML(face, size, false, false, false, false);
-        } else {
-            page += DeviceFontHTML(face);
-        }
+        // The faces the file itself holds, each drawn in a name of its own: not the first screen
+        // face missing from the tree, which finds nothing for a face already installed, and may
+        // find another program's font.
+        const QString page = FontFilePage::HTML(gdi::ResourceFaces(QFile::encodeName(resource).constData()));
 
         {
             auto log = std::make_unique<frmLog>();

@@ -1,5 +1,6 @@
 // File, Test Font, with fixture font files that are not among the tests' installed fonts.
 #include "FifoRescue.h"
+#include "FontFilePageProbe.h"
 #include "LogWindowWatch.h"
 #include "MainWindowFixture.h"
 #include "TestSupport.h"
@@ -14,6 +15,7 @@
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QLineEdit>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -63,6 +65,7 @@ struct Preview {
     QString caption, page;
     QStringList resourcesWhileOpen;
     bool familyWhileOpen = false;
+    std::vector<ShownSample> samples; // read while the preview was open
 };
 
 class FontFile : public MainWindowTest {
@@ -93,6 +96,7 @@ protected:
             p.opened = true;
             p.caption = log.Caption();
             p.page = log.webResults->Document().Body().InnerHTML();
+            p.samples = SamplesOf(p.page);
             p.resourcesWhileOpen = Resources();
             p.familyWhileOpen
                 = !family.isEmpty() && gdi::ScreenHasFamily(family) && QFontDatabase::families().contains(family);
@@ -108,14 +112,6 @@ protected:
     frmMain* f = nullptr;
     ScriptedFileDialog dialog;
 };
-
-QString SevenSizes(const QString& face)
-{
-    QString page;
-    for (int n = 1; n <= 7; ++n)
-        page += frmMain::FontSampleHTML(face, n, false, false, false, false);
-    return page;
-}
 
 TEST_F(FontFile, TheDialogIsSetUpAsTheCommandSays)
 {
@@ -145,7 +141,7 @@ TEST_F(FontFile, ATrueTypeFileGoesThroughATemporaryResourceThatIsGoneAfterwards)
         EXPECT_EQ(p.caption, QStringLiteral("View font resource"));
         EXPECT_EQ(p.resourcesWhileOpen, QStringList { QStringLiteral("tmpresource.fot") }) << "in the program's folder";
         EXPECT_TRUE(p.familyWhileOpen);
-        EXPECT_EQ(p.page, SevenSizes(QStringLiteral("Glyphary Preview")));
+        EXPECT_EQ(p.samples, SevenOf(QStringLiteral("Glyphary Preview Regular"), file));
         EXPECT_TRUE(Resources().isEmpty()) << "the temporary file is gone";
         EXPECT_FALSE(gdi::ScreenHasFamily(QStringLiteral("Glyphary Preview"))) << "no longer enumerated";
         EXPECT_FALSE(QFontDatabase::families().contains(QStringLiteral("Glyphary Preview"))) << "nor rendered";
@@ -172,29 +168,38 @@ TEST_F(FontFile, TakenResourceNamesAreLeftAloneAndTheNextFreeOneIsUsed)
     EXPECT_EQ(kept.readAll(), "someone else's");
 }
 
-TEST_F(FontFile, ACollectionOrABitmapFontIsAddedDirectlyAndTheFirstNewFaceByNameIsShown)
+// Each face of a collection has its section, in the file's order, each drawn from its own face.
+TEST_F(FontFile, ACollectionShowsEachOfItsFacesAndABitmapFontIsAddedDirectly)
 {
     const Preview pair = Run(Extra("GlypharyPair.ttc"), QStringLiteral("Glyphary Zeta"));
     ASSERT_TRUE(pair.opened);
     EXPECT_TRUE(pair.resourcesWhileOpen.isEmpty()) << "no temporary file";
     EXPECT_TRUE(pair.familyWhileOpen);
-    EXPECT_EQ(pair.page, SevenSizes(QStringLiteral("Glyphary Eta"))) << "Eta sorts before Zeta";
+    std::vector<ShownSample> both = SevenOf(QStringLiteral("Glyphary Zeta Regular"), Extra("GlypharyPair.ttc"), 0);
+    for (const ShownSample& s : SevenOf(QStringLiteral("Glyphary Eta Regular"), Extra("GlypharyPair.ttc"), 1))
+        both.push_back(s);
+    EXPECT_EQ(pair.samples, both);
+    EXPECT_TRUE(pair.page.startsWith(QStringLiteral("<h3>Glyphary Zeta Regular</h3>"))) << pair.page.toStdString();
+    EXPECT_TRUE(pair.page.contains(QStringLiteral("<h3>Glyphary Eta Regular</h3>")));
 
     const Preview bitmap = Run(Extra("GlypharyBitmap.bdf"), QStringLiteral("Glyphary Bitmap"));
     ASSERT_TRUE(bitmap.opened);
     EXPECT_TRUE(bitmap.resourcesWhileOpen.isEmpty());
     EXPECT_TRUE(bitmap.familyWhileOpen);
-    EXPECT_EQ(bitmap.page, frmMain::DeviceFontHTML(QStringLiteral("Glyphary Bitmap")))
+    EXPECT_EQ(bitmap.page, frmMain::DeviceFontHTML(QStringLiteral("Glyphary Bitmap Regular")))
         << "the page draws no bitmap face";
     EXPECT_FALSE(gdi::ScreenHasFamily(QStringLiteral("Glyphary Bitmap")));
 }
 
-TEST_F(FontFile, AFileWhoseFaceIsInstalledFindsNoNewFace)
+// The file's own face is shown even where the screen has a face of the same family and style:
+// the page is drawn from the file, not from the installed namesake.
+TEST_F(FontFile, AFileWhoseFaceIsInstalledShowsItsOwnFace)
 {
     const Preview p = Run(Extra("AlreadyInstalled.ttf"));
     ASSERT_TRUE(p.opened);
-    EXPECT_EQ(p.page, frmMain::DeviceFontHTML(QString())) << "the page of the empty face name";
+    EXPECT_EQ(p.samples, SevenOf(QStringLiteral("Glyphary Sans Regular"), Extra("AlreadyInstalled.ttf")));
     EXPECT_TRUE(gdi::ScreenHasFamily(QStringLiteral("Glyphary Sans"))) << "the installed face stays";
+    EXPECT_FALSE(p.page.contains(QStringLiteral("device specific")));
 }
 
 TEST_F(FontFile, FilesThatCannotBeAddedSayGoodbyeAndLeaveNoTemporaryFile)
@@ -303,39 +308,59 @@ TEST_F(FontFile, AnyFileNameIsPreviewedAsItself)
             ASSERT_TRUE(p.opened);
             EXPECT_TRUE(boxes->shown.empty());
             EXPECT_TRUE(p.familyWhileOpen);
-            EXPECT_EQ(p.page, SevenSizes(QString::fromUtf8(c.face)));
+            std::vector<ShownSample> expected;
+            if (QLatin1String(c.fixture) == QLatin1String("GlypharyPair.ttc"))
+                expected = SevenOf(QStringLiteral("Glyphary Zeta Regular"), file, 0);
+            for (const ShownSample& s :
+                SevenOf(QString::fromUtf8(c.face) + QStringLiteral(" Regular"), file, expected.empty() ? 0 : 1))
+                expected.push_back(s);
+            EXPECT_EQ(p.samples, expected);
             EXPECT_FALSE(gdi::ScreenHasFamily(QString::fromUtf8(c.face)));
             EXPECT_TRUE(Resources().isEmpty());
         }
     }
 }
 
+// The log window's view once something is drawn in it; null if nothing came.
+QImage Inked(frmLog& log)
+{
+    log.Move(500, 500, 9000, 7000);
+    for (int i = 0; i < 100; ++i) {
+        testing_support::Pump(20);
+        const QImage shot = log.webResults->View()->grab().toImage();
+        for (int y = 0; y < shot.height(); y += 3)
+            for (int x = 0; x < shot.width(); x += 3)
+                if (qGray(shot.pixel(x, y)) < 100)
+                    return shot;
+    }
+    return {};
+}
+
+// The same page with its samples in the previewed face, in a face nobody has (the fallback) and,
+// for a file whose family and style are installed, in the installed face all look different.
 TEST_F(FontFile, ThePreviewedFaceReallyRendersInTheLogWindow)
 {
-    // The same samples in the previewed face and in a face nobody has (the fallback) look different.
-    QImage previewed, fallback;
-    const auto grab = [](frmLog& log, QImage& into) {
-        log.Move(500, 500, 9000, 7000);
-        for (int i = 0; i < 100 && into.isNull(); ++i) {
-            testing_support::Pump(20);
-            const QImage shot = log.webResults->View()->grab().toImage();
-            bool ink = false;
-            for (int y = 0; y < shot.height() && !ink; y += 3)
-                for (int x = 0; x < shot.width() && !ink; x += 3)
-                    ink = qGray(shot.pixel(x, y)) < 100;
-            if (ink)
-                into = shot;
-        }
-    };
-    Run(Extra("GlypharyPreview.ttf"), {}, [&](frmLog& log) {
-        grab(log, previewed);
-        log.DisplayHTML(SevenSizes(QStringLiteral("No Such Face Anywhere")));
-        testing_support::Pump(200);
-        grab(log, fallback);
-    });
-    ASSERT_FALSE(previewed.isNull()) << "nothing was drawn";
-    ASSERT_FALSE(fallback.isNull());
-    EXPECT_NE(previewed, fallback);
+    for (const char* file : { "GlypharyPreview.ttf", "AlreadyInstalled.ttf" }) {
+        SCOPED_TRACE(file);
+        QImage previewed, fallback, installed;
+        Run(Extra(file), {}, [&](frmLog& log) {
+            previewed = Inked(log);
+            const QString page = log.webResults->Document().Body().InnerHTML();
+            static const QRegularExpression drawnIn(QStringLiteral("face=\"glyphary-resource-[^\"]*\""));
+            ASSERT_TRUE(page.contains(drawnIn)) << page.toStdString();
+            log.DisplayHTML(QString(page).replace(drawnIn, QStringLiteral("face=\"No Such Face Anywhere\"")));
+            testing_support::Pump(200);
+            fallback = Inked(log);
+            log.DisplayHTML(QString(page).replace(drawnIn, QStringLiteral("face=\"Glyphary Sans\"")));
+            testing_support::Pump(200);
+            installed = Inked(log);
+        });
+        ASSERT_FALSE(previewed.isNull()) << "nothing was drawn";
+        ASSERT_FALSE(fallback.isNull());
+        ASSERT_FALSE(installed.isNull());
+        EXPECT_NE(previewed, fallback);
+        EXPECT_NE(previewed, installed) << "drawn in the installed face";
+    }
 }
 
 // Calls back once the real open-file dialog is on screen; gives up after ten seconds.

@@ -208,7 +208,8 @@ TEST_F(HostileNames, AFontFilePreviewShowsItsNameAsWritten)
             looked = true;
             ui::WebBrowser& web = *log.webResults;
             ASSERT_TRUE(QTest::qWaitFor([&] { return BodyText(web).contains(QStringLiteral("0123456789")); }, 20000));
-            EXPECT_TRUE(BodyText(web).contains(previewName + QStringLiteral(" - Point Size = 36")));
+            // Headed by its family and style, as the file names them.
+            EXPECT_TRUE(BodyText(web).contains(previewName + QStringLiteral(" Regular - Point Size = 36")));
             EXPECT_EQ(Eval(web, QStringLiteral("document.body.querySelectorAll('p').length")).toInt(), 7);
             EXPECT_EQ(ForeignElements(web), QString());
         },

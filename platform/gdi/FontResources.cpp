@@ -7,6 +7,7 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
 #include <optional>
@@ -40,6 +41,8 @@ struct Added {
     int faces = 0;
     int qtId = -1;
     int count = 0;
+    int serial = 0; // names its faces' own family names
+    std::vector<ResourceFace> named;
 };
 
 // By resource path as given.
@@ -158,6 +161,67 @@ QByteArray Absolute(const QByteArray& path, const char* folder)
     return base.endsWith('/') ? base + path : base + '/' + path;
 }
 
+QString PatternString(FcPattern* p, const char* object)
+{
+    FcChar8* s = nullptr;
+    if (FcPatternGetString(p, object, 0, &s) != FcResultMatch || !s)
+        return {};
+    return QString::fromUtf8(reinterpret_cast<const char*>(s));
+}
+
+QByteArray DrawnAs(int serial, int face)
+{
+    // One CSS identifier, which the page writes as it is.
+    return "glyphary-resource-" + QByteArray::number(serial) + '-' + QByteArray::number(face);
+}
+
+// Adds the font file to fontconfig's application fonts, and to each face it brought the family
+// name that is this resource's alone; the faces as the file names them. Under AppFontsChange.
+std::optional<std::vector<ResourceFace>> AddNamed(FcConfig* config, const QByteArray& file, int serial)
+{
+    FcFontSet* before = FcConfigGetFonts(config, FcSetApplication);
+    const int first = before ? before->nfont : 0;
+    if (!FcConfigAppFontAddFile(config, reinterpret_cast<const FcChar8*>(file.constData())))
+        return std::nullopt;
+    FcFontSet* set = FcConfigGetFonts(config, FcSetApplication);
+    std::vector<ResourceFace> faces;
+    for (int i = first; set && i < set->nfont; ++i) {
+        FcPattern* p = set->fonts[i];
+        int index = 0;
+        FcPatternGetInteger(p, FC_INDEX, 0, &index);
+        const int face = index & 0xffff;
+        const QByteArray name = DrawnAs(serial, face);
+        // Put last, and in no language, so that the face's own names keep their places. A face
+        // whose names and languages do not pair up keeps its names alone, and is drawn by them.
+        FcChar8* s = nullptr;
+        int families = 0, langs = 0;
+        while (FcPatternGetString(p, FC_FAMILY, families, &s) == FcResultMatch)
+            ++families;
+        while (FcPatternGetString(p, FC_FAMILYLANG, langs, &s) == FcResultMatch)
+            ++langs;
+        const bool named = families > 0 && langs == families;
+        if (named) {
+            FcPatternAddString(p, FC_FAMILY, reinterpret_cast<const FcChar8*>(name.constData()));
+            FcPatternAddString(p, FC_FAMILYLANG, reinterpret_cast<const FcChar8*>("zxx"));
+        }
+        // A variable face and its named instances share the face's index: the face is listed once.
+        if ((index >> 16) != 0
+            || std::any_of(faces.begin(), faces.end(), [face](const ResourceFace& f) { return f.index == face; }))
+            continue;
+        FcBool scalable = FcFalse;
+        FcPatternGetBool(p, FC_SCALABLE, 0, &scalable);
+        const QString format = PatternString(p, FC_FONTFORMAT);
+        const QString family = PatternString(p, FC_FAMILY);
+        faces.push_back({ face, family, PatternString(p, FC_STYLE), named ? QString::fromLatin1(name) : family,
+            scalable && (format == QLatin1String("TrueType") || format == QLatin1String("CFF")) });
+    }
+    std::sort(
+        faces.begin(), faces.end(), [](const ResourceFace& a, const ResourceFace& b) { return a.index < b.index; });
+    return faces;
+}
+
+int g_serial = 0;
+
 // fontconfig cannot drop one application font: it drops them all and takes the others back.
 void ReloadApplicationFonts()
 {
@@ -167,7 +231,7 @@ void ReloadApplicationFonts()
         FcConfig* config = FcConfigGetCurrent();
         FcConfigAppFontClear(config);
         for (const Added& a : Resources())
-            FcConfigAppFontAddFile(config, reinterpret_cast<const FcChar8*>(a.fontFile.constData()));
+            AddNamed(config, a.fontFile, a.serial);
     }
     ScreenFontsChanged();
 }
@@ -215,14 +279,17 @@ int AddFontResourceA(const char* lpszFilename)
         return 0;
     detail::SettleReadAhead();
     int qtId = -1;
+    const int serial = ++g_serial;
+    std::optional<std::vector<ResourceFace>> named;
     {
         const fontlookup::AppFontsChange changing;
-        if (!FcConfigAppFontAddFile(FcConfigGetCurrent(), reinterpret_cast<const FcChar8*>(font->constData())))
+        named = AddNamed(FcConfigGetCurrent(), *font, serial);
+        if (!named)
             return 0;
         // Qt is given the bytes already read: the name is not opened again, and need not be UTF-8.
         qtId = QFontDatabase::addApplicationFontFromData(*bytes);
     }
-    Added added { *font, faces, qtId, 1 };
+    Added added { *font, faces, qtId, 1, serial, std::move(*named) };
     Resources().insert(resource, added);
     ScreenFontsChanged();
     return faces;
@@ -244,6 +311,14 @@ int RemoveFontResourceA(const char* lpFileName)
     Resources().erase(it);
     ReloadApplicationFonts();
     return 1;
+}
+
+std::vector<ResourceFace> ResourceFaces(const char* lpszFilename)
+{
+    if (!lpszFilename)
+        return {};
+    const auto it = Resources().constFind(QByteArray(lpszFilename));
+    return it == Resources().constEnd() ? std::vector<ResourceFace> {} : it->named;
 }
 
 } // namespace gdi

@@ -185,4 +185,17 @@ int AddFontResourceA(const char* lpszFilename);
 // when the resource had been added.
 int RemoveFontResourceA(const char* lpFileName);
 
+// A face of an added resource, as fontconfig read it from the font file itself.
+struct ResourceFace {
+    int index = 0; // within the file (a collection holds several)
+    QString family; // its first family name (the typographic one where the file has it)
+    QString style;
+    // A family name that only this face answers to while the resource is added: a page drawn in
+    // it shows this very face, even where an installed face has the same family and style.
+    QString drawnAs;
+    bool outline = false; // a TrueType or CFF face, which the page renderer draws
+};
+// The faces of an added resource, in the file's order; none for a resource not added.
+std::vector<ResourceFace> ResourceFaces(const char* lpszFilename);
+
 } // namespace gdi

@@ -9,9 +9,11 @@
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QWidget>
+#include <fontconfig/fontconfig.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -105,6 +107,64 @@ TEST_F(Resources, ACollectionCountsItsFacesAndABitmapFontIsRaster)
     EXPECT_TRUE(Enumerated(QStringLiteral("Glyphary Bitmap")));
     gdi::RemoveFontResourceA(bdf.constData());
     EXPECT_FALSE(Enumerated(QStringLiteral("Glyphary Bitmap")));
+}
+
+// The file's own faces, each with a family name that fontconfig matches to that face alone: the
+// installed namesake of a face does not answer to it, and the screen lists no such family. The
+// names outlive the removal of another resource, which takes the other fonts back.
+TEST_F(Resources, EachFaceIsNamedAsTheFileNamesItAndDrawnByANameOfItsOwn)
+{
+    const QByteArray ttc = Extra("GlypharyPair.ttc").toUtf8();
+    const QByteArray namesake = Extra("AlreadyInstalled.ttf").toUtf8();
+    const auto matched = [](const QString& family) {
+        FcPattern* p = FcPatternCreate();
+        const QByteArray name = family.toUtf8();
+        FcPatternAddString(p, FC_FAMILY, reinterpret_cast<const FcChar8*>(name.constData()));
+        FcConfigSubstitute(nullptr, p, FcMatchPattern);
+        FcDefaultSubstitute(p);
+        FcResult result = FcResultNoMatch;
+        FcPattern* match = FcFontMatch(nullptr, p, &result);
+        FcPatternDestroy(p);
+        QString where;
+        FcChar8* file = nullptr;
+        int index = -1;
+        if (match && FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch) {
+            FcPatternGetInteger(match, FC_INDEX, 0, &index);
+            where = QString::fromUtf8(reinterpret_cast<const char*>(file)) + QLatin1Char('#') + QString::number(index);
+        }
+        if (match)
+            FcPatternDestroy(match);
+        return where;
+    };
+    EXPECT_TRUE(gdi::ResourceFaces(ttc.constData()).empty()) << "not added yet";
+    ASSERT_EQ(gdi::AddFontResourceA(ttc.constData()), 2);
+    ASSERT_EQ(gdi::AddFontResourceA(namesake.constData()), 1);
+    const std::vector<gdi::ResourceFace> pair = gdi::ResourceFaces(ttc.constData());
+    const std::vector<gdi::ResourceFace> own = gdi::ResourceFaces(namesake.constData());
+    ASSERT_EQ(pair.size(), 2u);
+    ASSERT_EQ(own.size(), 1u);
+    EXPECT_EQ(pair[0].index, 0);
+    EXPECT_EQ(pair[0].family, QStringLiteral("Glyphary Zeta"));
+    EXPECT_EQ(pair[1].index, 1);
+    EXPECT_EQ(pair[1].family, QStringLiteral("Glyphary Eta"));
+    EXPECT_EQ(own[0].family, QStringLiteral("Glyphary Sans"));
+    EXPECT_EQ(own[0].style, QStringLiteral("Regular"));
+    for (const auto* face : { &pair[0], &pair[1], &own[0] }) {
+        EXPECT_TRUE(face->outline);
+        EXPECT_FALSE(gdi::ScreenHasFamily(face->drawnAs)) << "not a family of the screen";
+        EXPECT_FALSE(Enumerated(face->drawnAs));
+    }
+    EXPECT_EQ(matched(pair[1].drawnAs), Extra("GlypharyPair.ttc") + QStringLiteral("#1"));
+    EXPECT_EQ(matched(own[0].drawnAs), Extra("AlreadyInstalled.ttf") + QStringLiteral("#0"));
+    EXPECT_NE(matched(QStringLiteral("Glyphary Sans")), Extra("AlreadyInstalled.ttf") + QStringLiteral("#0"))
+        << "the installed face keeps its family";
+
+    ASSERT_NE(gdi::RemoveFontResourceA(ttc.constData()), 0);
+    EXPECT_TRUE(gdi::ResourceFaces(ttc.constData()).empty());
+    EXPECT_EQ(matched(own[0].drawnAs), Extra("AlreadyInstalled.ttf") + QStringLiteral("#0"))
+        << "named again when the others were taken back";
+    ASSERT_NE(gdi::RemoveFontResourceA(namesake.constData()), 0);
+    EXPECT_NE(matched(own[0].drawnAs), Extra("AlreadyInstalled.ttf") + QStringLiteral("#0"));
 }
 
 TEST_F(Resources, AddingTwiceNeedsTwoRemovals)

@@ -185,7 +185,8 @@ def main(outdir):
 
     # Files to preview that the screen does not have.
     outline_font("Glyphary Preview", "Regular", width=900).save(os.path.join(extra, "GlypharyPreview.ttf"))
-    outline_font("Glyphary Sans", "Regular").save(os.path.join(extra, "AlreadyInstalled.ttf"))
+    # The family and style of an installed face, drawn wider, so that the two can be told apart.
+    outline_font("Glyphary Sans", "Regular", width=1000).save(os.path.join(extra, "AlreadyInstalled.ttf"))
     collection = TTCollection()
     collection.fonts = [outline_font("Glyphary Zeta", "Regular"), outline_font("Glyphary Eta", "Regular")]
     collection.save(os.path.join(extra, "GlypharyPair.ttc"))

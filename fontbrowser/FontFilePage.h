@@ -1,0 +1,14 @@
+#pragma once
+// The page of a previewed font file: every face the file holds, one section after another, each
+// headed by the family and style the file gives it and drawn in that very face.
+#include "gdi/Gdi.h"
+
+#include <QString>
+#include <vector>
+
+namespace FontFilePage {
+
+// A face the page renderer cannot draw (a bitmap or Type 1 face) gets the device-font block.
+QString HTML(const std::vector<gdi::ResourceFace>& faces);
+
+} // namespace FontFilePage
