@@ -13,7 +13,12 @@ namespace OutsideFiles {
 
 namespace {
 
-QStringList g_queue;
+// Each entry is a file, or a notice (marked as such) that the user reads before the files after it.
+struct Entry {
+    QString text;
+    bool notice = false;
+};
+QList<Entry> g_queue;
 bool g_scheduled = false;
 bool g_running = false;
 
@@ -30,20 +35,36 @@ void RunRound()
             break;
         }
         // The preview is modal: files queued meanwhile wait their turn here.
-        f->PreviewFontFile(QFileInfo(g_queue.takeFirst()).absoluteFilePath());
+        const Entry next = g_queue.takeFirst();
+        if (next.notice)
+            rt::MsgBox(next.text, rt::vbInformation + rt::vbOKOnly, modMain::ProductTitle);
+        else
+            f->PreviewFontFile(QFileInfo(next.text).absoluteFilePath());
     }
     g_running = false;
 }
 
 } // namespace
 
-void Preview(const QStringList& files)
+void Preview(const QStringList& files, const QString& notice)
 {
-    g_queue.append(files);
+    if (!notice.isEmpty())
+        g_queue.append({ notice, true });
+    for (const QString& file : files)
+        g_queue.append({ file, false });
     if (g_running || g_scheduled || g_queue.isEmpty())
         return;
     g_scheduled = true;
     QTimer::singleShot(0, QCoreApplication::instance(), &RunRound);
+}
+
+QString NameNotice(int unreadableNames)
+{
+    if (unreadableNames <= 0)
+        return {};
+    return QCoreApplication::translate(
+        "OutsideFiles", "Files that cannot be opened, as their names are not valid UTF-8 text: %1.")
+        .arg(unreadableNames);
 }
 
 QString DropNotice(const ui::FileDrop& drop)
@@ -65,8 +86,5 @@ QString DropNotice(const ui::FileDrop& drop)
 
 void frmMain::Form_FilesDropped(const ui::FileDrop& drop)
 {
-    const QString notice = OutsideFiles::DropNotice(drop);
-    if (!notice.isEmpty())
-        rt::MsgBox(notice, rt::vbInformation + rt::vbOKOnly, modMain::ProductTitle);
-    OutsideFiles::Preview(drop.files);
+    OutsideFiles::Preview(drop.files, OutsideFiles::DropNotice(drop));
 }

@@ -11,7 +11,12 @@ struct FileDrop;
 
 namespace OutsideFiles {
 
-void Preview(const QStringList& files);
+// A notice, if given, is shown first, in its turn.
+void Preview(const QStringList& files, const QString& notice = {});
+
+// What the user is told of files named to the program whose names cannot be held as text (bytes
+// that are not UTF-8): they cannot be opened. Empty for none.
+QString NameNotice(int unreadableNames);
 
 // What the user is told about a drop before its files are previewed: the files left over beyond
 // the most taken at once, and those whose names cannot be opened. Empty when all were taken.

@@ -75,6 +75,18 @@ int main(int argc, char** argv)
     for (int i = 1; i < argc; ++i)
         args.append(QFile::decodeName(argv[i]));
     const CommandLine::Request request = CommandLine::Parse(args);
+    // A name whose bytes are not UTF-8 does not come back from its text: it cannot be opened.
+    QStringList files;
+    int unreadable = 0;
+    for (const QString& file : request.files) {
+        bool readable = true;
+        for (int i = 1; i < argc && readable; ++i)
+            readable = args[i - 1] != file || QFile::encodeName(file) == QByteArray(argv[i]);
+        if (readable)
+            files.append(file);
+        else
+            ++unreadable;
+    }
     switch (request.action) {
     case CommandLine::Action::Help:
         Write(stdout, CommandLine::Usage());
@@ -125,7 +137,7 @@ int main(int argc, char** argv)
     modMain::Main();
     int rc = 0;
     if (rt::Forms::Count() > 0) {
-        OutsideFiles::Preview(request.files);
+        OutsideFiles::Preview(files, OutsideFiles::NameNotice(unreadable));
         rc = QApplication::exec();
     }
     modMain::ReleaseMainForm();
