@@ -135,7 +135,6 @@ public:
     bool SelectTestFont(QString& path);
     // Previews one font file as File, Test Font does, in the modal log window.
     void PreviewFontFile(const QString& path);
-    QString FindNewFontFace();
     void mnuFilePrint_Click();
     void mnuHelpContents_Click();
     void mnuHelpAbout_Click();

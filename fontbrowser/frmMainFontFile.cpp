@@ -5,7 +5,6 @@
 
 #include "FontFilePage.h"
 #include "clsFilename.h"
-#include "colFonts.h"
 #include "frmLog.h"
 #include "modFile.h"
 #include "modFonts.h"
@@ -146,20 +145,4 @@ bool frmMain::SelectTestFont(QString& path)
             QStringLiteral("Critical error while trying to display system dialog."), true);
         return false;
     }
-}
-
-QString frmMain::FindNewFontFace()
-{
-    colFonts fonts;
-    rt::IgnoringErrors([&] {
-        const gdi::WindowDC dc(hWnd());
-        fonts.GetFonts(dc.hDC());
-    });
-    for (const colFonts::Record& font : fonts) {
-        bool listed = true;
-        rt::IgnoringErrors([&] { listed = tvFontTree->HasKey(QStringLiteral("Screen Fonts") + font->FaceName); });
-        if (!listed)
-            return font->FaceName;
-    }
-    return {};
 }
