@@ -88,6 +88,12 @@ void frmMain::CreateMenus()
     mnuViewStatusBar = mnuView->AddItem(QStringLiteral("mnuViewStatusBar"), QStringLiteral("St&atus Bar"));
     mnuViewSplit2 = mnuView->AddItem(QStringLiteral("mnuViewSplit2"), QStringLiteral("-"));
     mnuViewRefresh = mnuView->AddItem(QStringLiteral("mnuViewRefresh"), QStringLiteral("&Refresh"));
+    mnuViewSplit3 = mnuView->AddItem(QStringLiteral("mnuViewSplit3"), QStringLiteral("-"));
+    mnuViewCharacters = mnuView->AddItem(QStringLiteral("mnuViewCharacters"), QStringLiteral("&Characters..."));
+    mnuViewProperties = mnuView->AddItem(QStringLiteral("mnuViewProperties"), QStringLiteral("&Properties..."));
+    // Until a face is selected.
+    mnuViewCharacters->SetEnabled(false);
+    mnuViewProperties->SetEnabled(false);
     for (ui::MenuItem* style : { mnuViewBold, mnuViewItalic, mnuViewUnderline, mnuViewStrikethrough })
         style->SetChecked(false);
     mnuViewToolbar->SetChecked(true);
@@ -104,9 +110,10 @@ void frmMain::CreateMenus()
     mnuHelpAbout = mnuHelp->AddItem(QStringLiteral("mnuHelpAbout"), QStringLiteral("&About Glyphary..."));
 
     // The keys desktop users know for these commands; captions and access keys stay as they are.
-    const std::pair<ui::MenuItem*, const char*> shortcuts[] = { { mnuFileTest, "Ctrl+O" }, { mnuFilePrint, "Ctrl+P" },
-        { mnuFileClose, "Ctrl+Q" }, { mnuViewBold, "Ctrl+B" }, { mnuViewItalic, "Ctrl+I" },
-        { mnuViewUnderline, "Ctrl+U" }, { mnuHelpContents, "F1" }, { mnuViewRefresh, "F5" } };
+    const std::pair<ui::MenuItem*, const char*> shortcuts[]
+        = { { mnuFileTest, "Ctrl+O" }, { mnuFilePrint, "Ctrl+P" }, { mnuFileClose, "Ctrl+Q" },
+              { mnuViewBold, "Ctrl+B" }, { mnuViewItalic, "Ctrl+I" }, { mnuViewUnderline, "Ctrl+U" },
+              { mnuHelpContents, "F1" }, { mnuViewRefresh, "F5" }, { mnuViewProperties, "Alt+Return" } };
     for (const auto& [item, keys] : shortcuts)
         item->SetShortcut(QString::fromLatin1(keys));
 

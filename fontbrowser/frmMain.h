@@ -66,6 +66,9 @@ public:
     ui::MenuItem* mnuViewStatusBar;
     ui::MenuItem* mnuViewSplit2;
     ui::MenuItem* mnuViewRefresh;
+    ui::MenuItem* mnuViewSplit3;
+    ui::MenuItem* mnuViewCharacters;
+    ui::MenuItem* mnuViewProperties;
     ui::Menu* mnuTools;
     ui::MenuItem* mnuToolsOptions;
     ui::Menu* mnuHelp;
@@ -143,6 +146,12 @@ public:
     void mnuFileInstall_Click();
     void mnuFileRemove_Click();
     void mnuViewRefresh_Click();
+
+    // A face's characters and facts.
+    void mnuViewCharacters_Click();
+    void mnuViewProperties_Click();
+    // Both need a face selected; the characters, a face the screen has.
+    void UpdateFaceCommands();
     // Installs a font file into the user's font folder and selects its face; true when installed.
     // Tells the user why not in a box otherwise.
     bool InstallFontFile(const QString& path);

@@ -36,6 +36,11 @@ void frmMain::ConnectInstallCommands()
     mnuFileInstall->Click = [this] { mnuFileInstall_Click(); };
     mnuFileRemove->Click = [this] { mnuFileRemove_Click(); };
     mnuViewRefresh->Click = [this] { mnuViewRefresh_Click(); };
+    mnuViewCharacters->Click = [this] { mnuViewCharacters_Click(); };
+    mnuViewProperties->Click = [this] { mnuViewProperties_Click(); };
+    // Enabled as the selection moves, so that their keys work only on a face.
+    QObject::connect(tvFontTree->Tree(), &QTreeWidget::currentItemChanged, tvFontTree->Tree(),
+        [this] { rt::IgnoringErrors([this] { UpdateFaceCommands(); }); });
     // Remove Font's tooltip says why a face cannot be removed.
     QMenu* file = mnuFile->Popup();
     file->setToolTipsVisible(true);
@@ -63,6 +68,9 @@ void frmMain::tvFontTree_ContextMenu(const QPoint& at)
         menu.addAction(mnuFileRemove->Action());
         menu.addSeparator();
         menu.addAction(mnuViewRefresh->Action());
+        menu.addSeparator();
+        menu.addAction(mnuViewCharacters->Action());
+        menu.addAction(mnuViewProperties->Action());
         const QRect place = tree->currentItem() ? tree->visualItemRect(tree->currentItem()) : QRect();
         menu.exec(tree->viewport()->mapToGlobal(item || place.isEmpty() ? at : place.bottomLeft()));
     } catch (...) {
