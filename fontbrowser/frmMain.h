@@ -32,6 +32,11 @@ public:
     frmMain();
     ~frmMain() override;
 
+    // The tree's keys and tags: the screen's branch, and what a node is (a device or a face).
+    static inline const QString ScreenKey = QStringLiteral("Screen Fonts");
+    static inline const QString DeviceTag = QStringLiteral("C");
+    static inline const QString FontTag = QStringLiteral("F");
+
     // Controls, in the order the window holds them.
     ui::CommonDialog dlgCommon;
     ui::Timer tmrUpdate;

@@ -12,8 +12,6 @@
 
 namespace {
 
-const QString ScreenKey = QStringLiteral("Screen Fonts");
-const QString FontTag = QStringLiteral("F");
 // The facts as a table a reader scans down: labels at the left, long addresses wrapped.
 const QString FactsStyle = QStringLiteral(
     "<style>h1{font-size:150%}table.facts th{text-align:left;vertical-align:top;padding-right:1em;font-weight:normal;"
@@ -27,11 +25,11 @@ bool SelectedFace(ui::TreeView& tree, QString& face, QString& device, bool& resi
     if (!tree.HasSelectedItem())
         return false;
     const ui::Node& node = tree.SelectedItem();
-    if (node.Tag != FontTag || !node.HasParent())
+    if (node.Tag != frmMain::FontTag || !node.HasParent())
         return false;
     face = node.Text();
     device = node.Parent().Key();
-    resident = device != ScreenKey && (static_cast<gdi::DWORD>(node.Image()) & gdi::DEVICE_FONTTYPE);
+    resident = device != frmMain::ScreenKey && (static_cast<gdi::DWORD>(node.Image()) & gdi::DEVICE_FONTTYPE);
     return true;
 }
 

@@ -7,10 +7,6 @@
 
 namespace {
 
-const QString ScreenKey = QStringLiteral("Screen Fonts");
-const QString DeviceTag = QStringLiteral("C");
-const QString FontTag = QStringLiteral("F");
-
 enum DeviceType : std::int32_t { dtScreen = 1, dtPrinter = 2 };
 
 } // namespace

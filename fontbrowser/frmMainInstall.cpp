@@ -15,9 +15,6 @@
 
 namespace {
 
-const QString ScreenKey = QStringLiteral("Screen Fonts");
-const QString FontTag = QStringLiteral("F");
-
 void Inform(const QString& text)
 {
     rt::MsgBox(text, rt::vbExclamation + rt::vbOKOnly, modMain::ProductTitle);

@@ -10,7 +10,6 @@
 
 namespace {
 
-const QString DeviceTag = QStringLiteral("C");
 const QString HeadingOpen = QStringLiteral("<p><font face=\"Arial\" size=\"2\"><u>");
 
 } // namespace
