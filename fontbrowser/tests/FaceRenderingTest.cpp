@@ -1,6 +1,7 @@
 // Every face the tree shows is drawn in itself on its page, or its page says it cannot be shown:
 // names that CSS would drop or misread unquoted, and each format of font file.
 #include "MainWindowFixture.h"
+#include "NamedFonts.h"
 #include "PageProbe.h"
 #include "gdi/Gdi.h"
 #include "modBrowser.h"
@@ -47,25 +48,21 @@ protected:
     {
         MainWindowTest::SetUp();
         ASSERT_TRUE(dir.isValid());
-        QStringList args { QStringLiteral(NAMED_FONTS_SCRIPT) };
-        for (const Face& face : Faces)
-            args << dir.filePath(QString::fromUtf8(face.file)) << QString::fromUtf8(face.family);
-        QProcess make;
-        make.start(QStringLiteral(GLYPHARY_PYTHON), args);
-        ASSERT_TRUE(make.waitForFinished(60000) && make.exitCode() == 0) << make.readAllStandardError().constData();
-        for (const Face& face : Faces)
-            ASSERT_EQ(
-                gdi::AddFontResourceA(QFile::encodeName(dir.filePath(QString::fromUtf8(face.file))).constData()), 1)
-                << face.file;
-        gdi::ScreenFontsChanged();
+        QStringList families;
+        for (const Face& face : Faces) {
+            files << dir.filePath(QString::fromUtf8(face.file));
+            families << QString::fromUtf8(face.family);
+        }
+        const QString failed = MakeNamedFonts(files, families);
+        ASSERT_TRUE(failed.isEmpty()) << failed.toStdString();
+        ASSERT_NO_FATAL_FAILURE(AddScreenFonts(files));
     }
     void TearDown() override
     {
         MainWindowTest::TearDown();
-        for (const Face& face : Faces)
-            gdi::RemoveFontResourceA(QFile::encodeName(dir.filePath(QString::fromUtf8(face.file))).constData());
-        gdi::ScreenFontsChanged();
+        RemoveScreenFonts(files);
     }
+    QStringList files;
 
     // The width of each capital-letter line of the page, in CSS pixels, with the font size of its
     // line; and the page's text.

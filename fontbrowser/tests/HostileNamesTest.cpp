@@ -2,6 +2,7 @@
 // as written and add nothing to the page, and no page reaches a loopback server.
 #include "LogWindowWatch.h"
 #include "MainWindowFixture.h"
+#include "NamedFonts.h"
 #include "PageProbe.h"
 #include "TestHttpServer.h"
 #include "TestSupport.h"
@@ -99,25 +100,17 @@ protected:
             QStringLiteral("Amp &amp; 'single' & <b>"),
         };
         ASSERT_TRUE(fonts.isValid());
-        QStringList args { QStringLiteral(NAMED_FONTS_SCRIPT) };
-        for (int i = 0; i < names.size(); ++i) {
+        for (int i = 0; i < names.size(); ++i)
             files << fonts.filePath(QStringLiteral("named%1.ttf").arg(i));
-            args << files.last() << names[i];
-        }
-        args << previewFile << previewName;
-        QProcess make;
-        make.start(QStringLiteral(GLYPHARY_PYTHON), args);
-        ASSERT_TRUE(make.waitForFinished(60000) && make.exitCode() == 0) << make.readAllStandardError().constData();
-        for (const QString& file : files)
-            ASSERT_EQ(gdi::AddFontResourceA(QFile::encodeName(file).constData()), 1) << file.toStdString();
-        gdi::ScreenFontsChanged();
+        // The preview's file is made beside them, not added.
+        const QString failed = MakeNamedFonts(files + QStringList { previewFile }, names + QStringList { previewName });
+        ASSERT_TRUE(failed.isEmpty()) << failed.toStdString();
+        ASSERT_NO_FATAL_FAILURE(AddScreenFonts(files));
     }
     void TearDown() override
     {
         MainWindowTest::TearDown();
-        for (const QString& file : files)
-            gdi::RemoveFontResourceA(QFile::encodeName(file).constData());
-        gdi::ScreenFontsChanged();
+        RemoveScreenFonts(files);
         server.Stop();
     }
     void ExpectNoRequest()

@@ -2,6 +2,7 @@
 // generated families (GLYPHARY_SCALE_FAMILIES of them, named "Amber Basalt 00010" and so on, beside
 // the five fixture families): the tree, the count, the page, the selection and the keys.
 #include "MainWindowFixture.h"
+#include "NamedFonts.h"
 #include "TestSupport.h"
 #include "gdi/Gdi.h"
 #include "runtime/Conversions.h"
@@ -331,25 +332,17 @@ protected:
             QStringLiteral("Zeta ") + QString(2000, QLatin1Char('W')),
             QStringLiteral("Zeta \u05E2\u05D1\u05E8\u05D9\u05EA") };
         ASSERT_TRUE(fonts.isValid());
-        QStringList args { QStringLiteral(NAMED_FONTS_SCRIPT) };
-        for (int i = 0; i < names.size(); ++i) {
+        for (int i = 0; i < names.size(); ++i)
             files << fonts.filePath(QStringLiteral("hostile%1.ttf").arg(i));
-            args << files.last() << names[i];
-        }
-        QProcess make;
-        make.start(QStringLiteral(GLYPHARY_PYTHON), args);
-        ASSERT_TRUE(make.waitForFinished(60000) && make.exitCode() == 0) << make.readAllStandardError().constData();
-        for (const QString& file : files)
-            ASSERT_EQ(gdi::AddFontResourceA(QFile::encodeName(file).constData()), 1) << file.toStdString();
-        gdi::ScreenFontsChanged();
+        const QString failed = MakeNamedFonts(files, names);
+        ASSERT_TRUE(failed.isEmpty()) << failed.toStdString();
+        ASSERT_NO_FATAL_FAILURE(AddScreenFonts(files));
         extraFaces = static_cast<int>(names.size());
     }
     void TearDown() override
     {
         Search::TearDown();
-        for (const QString& file : files)
-            gdi::RemoveFontResourceA(QFile::encodeName(file).constData());
-        gdi::ScreenFontsChanged();
+        RemoveScreenFonts(files);
     }
     QStringList names, files;
     QTemporaryDir fonts;
