@@ -104,6 +104,10 @@ public:
     void ClearDisplay();
     bool CanDisplayFont(
         const QString& strFace, std::int32_t lSize, bool bBold, bool bItalic, bool bUnderline, bool bStrikethrough);
+    // A face's own page (its seven samples) and its entry on its device's page (one sample),
+    // each the notice instead for a face the screen cannot show.
+    QString FacePageHTML(const QString& strFace, bool bBold, bool bItalic, bool bUnderline, bool bStrikethrough);
+    QString DeviceEntryHTML(const QString& strFace, bool bBold, bool bItalic, bool bUnderline, bool bStrikethrough);
     static QString FontSampleHTML(
         const QString& strFace, std::int32_t lSize, bool bBold, bool bItalic, bool bUnderline, bool bStrikethrough);
     static QString DeviceFontHTML(const QString& strFace);

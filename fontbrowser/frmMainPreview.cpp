@@ -38,11 +38,7 @@ void frmMain::CreateDisplay(std::int32_t lIndex)
                 page.reserve(node.Children() * 640);
                 ui::Node* child = &node.Child();
                 for (;;) {
-                    const QString face = child->Text();
-                    if (CanDisplayFont(face, 10, false, false, false, false))
-                        page += FontSampleHTML(face, 3, bold, italic, underline, strikethrough);
-                    else
-                        page += DeviceFontHTML(face);
+                    page += DeviceEntryHTML(child->Text(), bold, italic, underline, strikethrough);
                     if (child == &child->LastSibling())
                         break;
                     child = &child->Next();
@@ -51,13 +47,7 @@ void frmMain::CreateDisplay(std::int32_t lIndex)
                 page += NoFontsHTML(node.Text());
             }
         } else {
-            const QString face = node.Text();
-            if (CanDisplayFont(face, 10, false, false, false, false)) {
-                for (std::int32_t size = 1; size <= 7; ++size)
-                    page += FontSampleHTML(face, size, bold, italic, underline, strikethrough);
-            } else {
-                page += DeviceFontHTML(face);
-            }
+            page += FacePageHTML(node.Text(), bold, italic, underline, strikethrough);
         }
         webDisplay->Document().Body().SetInnerHTML(page);
     } catch (...) {
@@ -65,6 +55,23 @@ void frmMain::CreateDisplay(std::int32_t lIndex)
             QStringLiteral("frmMain:CreateDisplay"), QStringLiteral("Fail to display the font report."), true);
         ClearDisplay();
     }
+}
+
+QString frmMain::FacePageHTML(const QString& strFace, bool bBold, bool bItalic, bool bUnderline, bool bStrikethrough)
+{
+    if (!CanDisplayFont(strFace, 10, false, false, false, false))
+        return DeviceFontHTML(strFace);
+    QString page;
+    for (std::int32_t size = 1; size <= 7; ++size)
+        page += FontSampleHTML(strFace, size, bBold, bItalic, bUnderline, bStrikethrough);
+    return page;
+}
+
+QString frmMain::DeviceEntryHTML(const QString& strFace, bool bBold, bool bItalic, bool bUnderline, bool bStrikethrough)
+{
+    if (!CanDisplayFont(strFace, 10, false, false, false, false))
+        return DeviceFontHTML(strFace);
+    return FontSampleHTML(strFace, 3, bBold, bItalic, bUnderline, bStrikethrough);
 }
 
 bool frmMain::CanDisplayFont(

@@ -285,13 +285,8 @@ QString frmMain::SearchDevicePage(ui::Node& device, bool bBold, bool bItalic, bo
     QString page;
     ui::Node* child = &device.Child();
     for (;;) {
-        if (tvFontTree->Shown(*child)) {
-            const QString face = child->Text();
-            if (CanDisplayFont(face, 10, false, false, false, false))
-                page += FontSampleHTML(face, 3, bBold, bItalic, bUnderline, bStrikethrough);
-            else
-                page += DeviceFontHTML(face);
-        }
+        if (tvFontTree->Shown(*child))
+            page += DeviceEntryHTML(child->Text(), bBold, bItalic, bUnderline, bStrikethrough);
         if (child == &child->LastSibling())
             break;
         child = &child->Next();
