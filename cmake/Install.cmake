@@ -1,8 +1,9 @@
 # Where an install puts each part. The platform libraries and Oskadel are private to Glyphary: they
-# go to lib/glyphary and are found through each binary's run path, never on the system's library
-# path. Varelon is started by the session bus alone, so it goes to libexec/glyphary, off the PATH.
+# go to a glyphary folder in the library folder (lib/glyphary, or lib/<multiarch>/glyphary under
+# /usr as Debian has it) and are found through each binary's run path, never on the system's
+# library path. Varelon is started by the session bus alone, so it goes to libexec/glyphary, off the PATH.
 include(GNUInstallDirs)
-set(GLYPHARY_INSTALL_LIBDIR lib/glyphary)
+set(GLYPHARY_INSTALL_LIBDIR ${CMAKE_INSTALL_LIBDIR}/glyphary)
 set(GLYPHARY_INSTALL_LIBEXECDIR ${CMAKE_INSTALL_LIBEXECDIR}/glyphary)
 
 # glyphary_install_libraries(TARGET...): shared libraries into the private folder; each finds the

@@ -1,5 +1,12 @@
 # The Debian package: cpack -G DEB in a build folder makes glyphary_<version>_<arch>.deb of
-# everything the install rules install, under /usr.
+# everything the install rules install, under /usr. scripts/build-package makes it from a build of
+# its own (Debian's hardening flags, no tests) and checks it with lintian, which must report no error
+# and no warning. Information tags that remain, and why:
+# - hardening-no-fortify-functions on the com, gdi and runtime libraries: they are built with
+#   _FORTIFY_SOURCE, but the only C library calls they make (memcpy, memmove, read, strlen) have
+#   sizes the compiler cannot know, so there is nothing to fortify; lintian cannot tell.
+# The package has no maintainer scripts and no configuration files: the private libraries need no
+# ldconfig (their folder is not on the library path), and removing the package leaves nothing.
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME glyphary)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})

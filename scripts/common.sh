@@ -14,7 +14,7 @@ PACKAGES=(
   cups-daemon cups-client cups-filters cups-filters-core-drivers printer-driver-cups-pdf poppler-utils
   xvfb xdotool imagemagick openbox x11-utils libx11-dev libxcb1-dev libxi-dev libxtst-dev
   at-spi2-core libatspi2.0-dev
-  librsvg2-bin desktop-file-utils appstream dpkg-dev
+  librsvg2-bin desktop-file-utils appstream dpkg-dev lintian
   fonts-dejavu-core
   # Font kinds the font tests also meet among the machine's fonts: a variable family, colour emoji,
   # CJK, bitmap faces and Type 1-only families.
