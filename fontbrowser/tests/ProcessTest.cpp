@@ -308,7 +308,6 @@ TEST_F(GlyphxProcess, AnEndSignalEndsTheStartUpFailureBox)
 
 struct HostileLibrary {
     const char* name;
-    const char* reason;
     // Makes the path that the registration names.
     std::function<QString(const QString& folder)> make;
 };
@@ -320,10 +319,10 @@ void PrintTo(const HostileLibrary& library, std::ostream* os)
 
 class OskadelRegisteredAs : public GlyphxProcess, public ::testing::WithParamInterface<HostileLibrary> { };
 
-// A registration of Oskadel in the user's data folder that names what is no library file: the
-// program says at once that it cannot start, as for a missing library, instead of waiting for a
-// FIFO's writer or reading a device without end before any window is shown.
-TEST_P(OskadelRegisteredAs, TheStartFailsAtOnceWithItsBoxAndTheReason)
+// A registration of Oskadel in the user's data folder that names a library that is gone (a deleted
+// build's) or what is no library file: the program passes it over at once for the next one, its
+// own, instead of failing to start, waiting for a FIFO's writer or reading a device without end.
+TEST_P(OskadelRegisteredAs, IsPassedOverAtOnceForTheProgramsOwn)
 {
     const QTemporaryDir data(testing_support::TestRoot() + QStringLiteral("/data-XXXXXX"));
     ASSERT_TRUE(data.isValid());
@@ -345,36 +344,30 @@ TEST_P(OskadelRegisteredAs, TheStartFailsAtOnceWithItsBoxAndTheReason)
     env.insert(QStringLiteral("XDG_DATA_HOME"), dataHome);
 
     ASSERT_NO_FATAL_FAILURE(StartGlyphx());
-    const QString box = WaitForTitledWindow();
-    ASSERT_FALSE(box.isEmpty()) << "no failure box; the start hangs";
-    EXPECT_EQ(VisibleWindows(), 1) << "the box alone; the main window is never shown";
-    Xdotool({ QStringLiteral("windowfocus"), QStringLiteral("--sync"), box });
-    Xdotool({ QStringLiteral("key"), QStringLiteral("Return") });
-    ASSERT_TRUE(glyphx.waitForFinished(30000)) << "the program did not end after its failure box";
-    EXPECT_EQ(glyphx.exitStatus(), QProcess::NormalExit);
+    const QString window = WaitForTitledWindow();
+    ASSERT_FALSE(window.isEmpty()) << "no window; the start hangs";
+    ASSERT_NO_FATAL_FAILURE(ExitByFileExit(window)); // the failure box has no File menu
     const QString err = QString::fromLocal8Bit(glyphx.readAllStandardError());
-    EXPECT_TRUE(err.contains(QStringLiteral("glyphx: start-up failed: "))) << err.toStdString();
-    EXPECT_TRUE(err.contains(QStringLiteral("The specified module could not be found: ") + library
-        + QStringLiteral(": ") + QString::fromUtf8(GetParam().reason)))
-        << err.toStdString();
+    EXPECT_FALSE(err.contains(QStringLiteral("start-up failed"))) << err.toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, OskadelRegisteredAs,
-    ::testing::Values(HostileLibrary { "Fifo", "is a FIFO, not a regular file",
-                          [](const QString& folder) {
-                              const QString fifo = folder + QStringLiteral("/liboskadel.so");
-                              return ::mkfifo(QFile::encodeName(fifo).constData(), 0600) == 0 ? fifo : QString();
-                          } },
-        HostileLibrary { "LinkToFifo", "is a FIFO, not a regular file",
+    ::testing::Values(HostileLibrary { "Missing",
+                          [](const QString&) { return QStringLiteral("/nonexistent/build/bin/liboskadel.so"); } },
+        HostileLibrary { "Fifo",
+            [](const QString& folder) {
+                const QString fifo = folder + QStringLiteral("/liboskadel.so");
+                return ::mkfifo(QFile::encodeName(fifo).constData(), 0600) == 0 ? fifo : QString();
+            } },
+        HostileLibrary { "LinkToFifo",
             [](const QString& folder) {
                 const QString fifo = folder + QStringLiteral("/fifo");
                 const QString link = folder + QStringLiteral("/liboskadel.so");
                 return ::mkfifo(QFile::encodeName(fifo).constData(), 0600) == 0 && QFile::link(fifo, link) ? link
                                                                                                            : QString();
             } },
-        HostileLibrary { "Terminal", "is a character device, not a regular file",
-            [](const QString&) { return QStringLiteral("/dev/tty"); } },
-        HostileLibrary { "Folder", "is a directory", [](const QString& folder) { return folder; } }),
+        HostileLibrary { "Terminal", [](const QString&) { return QStringLiteral("/dev/tty"); } },
+        HostileLibrary { "Folder", [](const QString& folder) { return folder; } }),
     [](const ::testing::TestParamInfo<HostileLibrary>& info) { return std::string(info.param.name); });
 
 struct LostDisplay {

@@ -71,15 +71,36 @@ HRESULT CoGetClassObject(const CLSID& clsid, const IID& riid, void** ppv)
         return E_POINTER;
     *ppv = nullptr;
     SetErrorInfo(std::nullopt);
-    const std::optional<ClassRegistration> reg = FindClass(clsid);
-    if (!reg || reg->library.isEmpty())
-        return ReportError(REGDB_E_CLASSNOTREG, ToString(clsid));
+    const std::vector<FoundClass> registrations = FindClasses(clsid);
     // Held through the export's call, so that no other thread unloads the library in between; the
     // factory it gives keeps the library loaded from then on.
     const std::lock_guard<std::recursive_mutex> guard(Lock());
     LoadedLibrary lib;
-    if (const HRESULT hr = Load(reg->library, lib); FAILED(hr))
-        return hr;
+    // A registration whose library has gone (a deleted build, an old install) gives way to the next.
+    HRESULT first = REGDB_E_CLASSNOTREG;
+    QStringList tried;
+    bool loaded = false;
+    for (const auto& [reg, file] : registrations) {
+        if (reg.library.isEmpty())
+            continue;
+        const HRESULT hr = Load(reg.library, lib);
+        if (SUCCEEDED(hr)) {
+            loaded = true;
+            break;
+        }
+        const std::optional<rt::ErrRecord> why = TakeErrorInfo();
+        if (tried.isEmpty())
+            first = hr;
+        tried << file + QStringLiteral(" names ") + reg.library + QStringLiteral(" (")
+                + (why ? why->Description : StandardText(hr)) + QStringLiteral(")");
+    }
+    if (!loaded) {
+        if (tried.isEmpty())
+            return ReportError(REGDB_E_CLASSNOTREG, ToString(clsid));
+        return ReportError(first,
+            QStringLiteral("no registration of ") + ToString(clsid) + QStringLiteral(" loads: ")
+                + tried.join(QStringLiteral("; ")));
+    }
     // The export catches everything itself; this guards against one that does not.
     return Guarded([&] { return lib.getClassObject(&clsid, &riid, ppv); });
 }

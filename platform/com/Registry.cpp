@@ -154,8 +154,9 @@ HRESULT UnregisterServer(const QString& library)
     return S_OK;
 }
 
-std::optional<ClassRegistration> FindClass(const CLSID& clsid)
+std::vector<FoundClass> FindClasses(const CLSID& clsid)
 {
+    std::vector<FoundClass> found;
     for (const QString& folder : RegistryFolders()) {
         const QDir dir(folder);
         for (const QString& name : dir.entryList({ QStringLiteral("*") + Suffix }, QDir::Files, QDir::Name)) {
@@ -169,11 +170,20 @@ std::optional<ClassRegistration> FindClass(const CLSID& clsid)
                 c.typeLib = ParseGuid(Value(s, "TypeLib"));
                 const QString library = Value(s, "Library");
                 c.library = library.isEmpty() ? QString() : QDir::cleanPath(dir.absoluteFilePath(library));
-                return c;
+                found.push_back({ std::move(c), dir.filePath(name) });
+                break; // a file names a class once
             }
         }
     }
-    return std::nullopt;
+    return found;
+}
+
+std::optional<ClassRegistration> FindClass(const CLSID& clsid)
+{
+    std::vector<FoundClass> found = FindClasses(clsid);
+    if (found.empty())
+        return std::nullopt;
+    return std::move(found.front().registration);
 }
 
 } // namespace com

@@ -10,7 +10,8 @@
 // A relative Library path is relative to the file's own folder. Lookups search $XDG_DATA_HOME
 // (default ~/.local/share) first, then each folder of $XDG_DATA_DIRS (default /usr/local/share and
 // /usr/share), then the share folder beside the running program's folder (../share, where a build
-// or an install writes its own registration); the first file that names a class wins.
+// or an install writes its own registration); the first file that names a class wins, and the next
+// ones stand in when its library does not load.
 #include "ErrorInfo.h"
 
 #include <QStringList>
@@ -56,5 +57,12 @@ HRESULT RegisterServer(const ServerRegistration& server);
 HRESULT UnregisterServer(const QString& library);
 
 std::optional<ClassRegistration> FindClass(const CLSID& clsid);
+// A class as one registration file names it.
+struct FoundClass {
+    ClassRegistration registration;
+    QString file;
+};
+// Every registration of the class, in the order of the search.
+std::vector<FoundClass> FindClasses(const CLSID& clsid);
 
 } // namespace com

@@ -594,6 +594,35 @@ TEST_F(ComServer, TheUsersRegistrationWinsOverTheSystemsOne)
     EXPECT_EQ(fallback->library, QStringLiteral("/nonexistent/libsystem-counter.so"));
 }
 
+// A registration left behind by a deleted build or an old install names a library that no longer
+// loads: the next registration in the search order serves the class. Only when none loads does the
+// creation fail, naming every registration tried and why.
+TEST_F(ComServer, ARegistrationWhoseLibraryDoesNotLoadGivesWayToTheNext)
+{
+    const QTemporaryDir system;
+    ASSERT_TRUE(system.isValid());
+    const ScopedEnv dirs("XDG_DATA_DIRS", system.path().toUtf8());
+    ASSERT_EQ(CallExport(ServerPath, "DllUnregisterServer"), S_OK);
+    const QString section = QStringLiteral("[Class ") + ToString(CLSID_Counter) + QStringLiteral("]\nLibrary=");
+    const QString user = UserClasses() + QStringLiteral("/stale.classes");
+    const QString noExports = UserClasses() + QStringLiteral("/noexports.classes");
+    const QString systemFile = system.path() + QStringLiteral("/glyphary/classes/counter.classes");
+    WriteFile(user, (section + QStringLiteral("/nonexistent/libgone.so\n")).toUtf8());
+    WriteFile(noExports, (section + NoExportsPath + QStringLiteral("\n")).toUtf8());
+    WriteFile(systemFile, (section + ServerPath + QStringLiteral("\n")).toUtf8());
+    EXPECT_EQ(Increment(CreateObject<ICounter>(CLSID_Counter), 1), 1);
+
+    WriteFile(systemFile, (section + QStringLiteral("/nonexistent/libalsogone.so\n")).toUtf8());
+    const rt::ErrRecord e = ErrorOf([] { CreateObject<ICounter>(CLSID_Counter); });
+    // The first registration's failure is the result; the text tells of each one.
+    EXPECT_EQ(e.Number, NumberFromHResult(CO_E_ERRORINDLL));
+    for (const QString& mention : { noExports, NoExportsPath, QStringLiteral("DllGetClassObject"), user,
+             QStringLiteral("/nonexistent/libgone.so"), systemFile, QStringLiteral("/nonexistent/libalsogone.so") })
+        EXPECT_THAT(e.Description.toStdString(), HasSubstr(mention.toStdString()));
+    QFile::remove(user);
+    QFile::remove(noExports);
+}
+
 TEST_F(ComServer, AServerStaysLoadedWhileAnObjectLivesAndUnloadsAfterTheLastRelease)
 {
     CoFreeUnusedLibraries();
