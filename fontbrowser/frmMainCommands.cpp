@@ -4,6 +4,8 @@
 #include "frmAbout.h"
 #include "modMain.h"
 #include "modShell.h"
+#include "runtime/MsgBox.h"
+#include "shell/Shell.h"
 
 namespace {
 // The online help: our own site's help page.
@@ -23,7 +25,12 @@ void frmMain::mnuFilePrint_Click()
 void frmMain::mnuHelpContents_Click()
 {
     try {
-        ShellOpen(HelpAddress);
+        // As ShellOpen, but a help page that no browser could show is not left unsaid.
+        shell::OpenAddress(HelpAddress, [] {
+            rt::MsgBox(QStringLiteral("No web browser could be started to show the help. Open ") + HelpAddress
+                    + QStringLiteral(" in a web browser."),
+                rt::vbExclamation, modMain::ProductTitle);
+        });
     } catch (...) {
         modMain::ReportCurrentError(QStringLiteral("frmMain:mnuHelpContents_Click"),
             QStringLiteral("Failed to request Help System URL."), false);

@@ -9,8 +9,12 @@
 #include <QFile>
 #include <QLabel>
 #include <QPointer>
+#include <QStandardPaths>
 #include <QTest>
 #include <QTimer>
+#include <optional>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -83,14 +87,56 @@ TEST_F(Opener, HelpOpensExactlyTheHelpAddressInTheRootFolderWithoutAShell)
     EXPECT_TRUE(boxes->shown.empty());
 }
 
-TEST_F(Opener, WithNoOpenerAtAllNothingIsShown)
+// Help, Contents says so when no browser can show the page; the about box's link stays quiet.
+TEST_F(Opener, WithNoOpenerAtAllOnlyHelpSaysSo)
 {
     qputenv("PATH", (testing_support::TestRoot() + QStringLiteral("/nothing-here")).toUtf8());
-    f->mnuHelpContents->Action()->trigger();
     About([](frmAbout& about) { about.lblURL[0]->Click(); });
     testing_support::Pump(100);
     EXPECT_TRUE(boxes->shown.empty());
+    f->mnuHelpContents->Action()->trigger();
+    for (int i = 0; i < 100 && boxes->shown.empty(); ++i)
+        testing_support::Pump(20);
+    ASSERT_EQ(boxes->shown.size(), 1u);
+    EXPECT_EQ(boxes->shown[0].prompt,
+        QStringLiteral("No web browser could be started to show the help. Open "
+                       "http://orvane.example/glyphary/help in a web browser."));
+    EXPECT_EQ(boxes->shown[0].title, QStringLiteral("Orvane Glyphary"));
     EXPECT_TRUE(f->IsLoaded());
+}
+
+// The real opener on a machine where nothing is set to open web addresses (no desktop, no
+// browser): it ends in failure, and the help says so.
+TEST_F(Opener, WhenTheRealOpenerFindsNoBrowserHelpSaysSo)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("xdg-open"), { QStringLiteral("/usr/bin") }).isEmpty())
+        GTEST_SKIP() << "no xdg-open";
+    const QString empty = testing_support::TestRoot() + QStringLiteral("/no-handlers-%1").arg(n);
+    QDir().mkpath(empty);
+    const std::vector<std::pair<const char*, QByteArray>> vars { { "PATH", "/usr/bin:/bin" },
+        { "BROWSER", "glyphary-no-such-browser" }, { "XDG_CURRENT_DESKTOP", "" }, { "DESKTOP_SESSION", "" },
+        { "XDG_CONFIG_HOME", empty.toUtf8() }, { "XDG_CONFIG_DIRS", empty.toUtf8() },
+        { "XDG_DATA_HOME", empty.toUtf8() }, { "XDG_DATA_DIRS", empty.toUtf8() }, { "KDE_FULL_SESSION", "" },
+        { "GNOME_DESKTOP_SESSION_ID", "" } };
+    std::vector<std::pair<const char*, std::optional<QByteArray>>> saved;
+    for (const auto& [name, value] : vars) {
+        saved.emplace_back(name, qEnvironmentVariableIsSet(name) ? std::optional(qgetenv(name)) : std::nullopt);
+        if (value.isEmpty())
+            qunsetenv(name);
+        else
+            qputenv(name, value);
+    }
+    f->mnuHelpContents->Action()->trigger();
+    for (int i = 0; i < 500 && boxes->shown.empty(); ++i)
+        testing_support::Pump(20);
+    for (const auto& [name, value] : saved) {
+        if (value)
+            qputenv(name, *value);
+        else
+            qunsetenv(name);
+    }
+    ASSERT_EQ(boxes->shown.size(), 1u);
+    EXPECT_TRUE(boxes->shown[0].prompt.startsWith(QStringLiteral("No web browser could be started")));
 }
 
 TEST_F(Opener, TheAboutBoxShowsTheSameTextsInANewWindowEachTime)

@@ -157,13 +157,14 @@ TEST_F(WindowLimits, TheRightButtonDoesNothingOnThePreview)
 
 TEST_F(WindowLimits, AStartFailsWhenTheSubclassingLibraryCannotBeCreated)
 {
-    // The user's registration names a library that is not there; it wins over the build's.
+    // The user's registration names a library that loads but serves no such class; it wins over the
+    // build's (one that does not load would give way to it).
     QFile file(qEnvironmentVariable("XDG_DATA_HOME") + QStringLiteral("/glyphary/classes/liboskadel.classes"));
     ASSERT_TRUE(file.open(QIODevice::ReadWrite));
     const QByteArray registration = file.readAll();
     ASSERT_TRUE(registration.contains("9D2CAEE8-537E-4788-BFD0-48208A78FCDC"));
     file.resize(0);
-    file.write("[Class {9D2CAEE8-537E-4788-BFD0-48208A78FCDC}]\nLibrary=/nonexistent/liboskadel.so\n");
+    file.write("[Class {9D2CAEE8-537E-4788-BFD0-48208A78FCDC}]\nLibrary=" COMTEST_SERVER "\n");
     file.flush();
     EXPECT_EQ(Start(), nullptr);
     file.resize(0);

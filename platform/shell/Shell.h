@@ -3,7 +3,9 @@
 // with no shell in between, in the given working folder ("/" when none is given).
 #include "user/Messages.h"
 
+#include <QString>
 #include <cstdint>
+#include <functional>
 
 namespace shell {
 
@@ -15,5 +17,10 @@ inline constexpr std::intptr_t ERROR_FILE_NOT_FOUND = 2;
 // Returns a value above 32 on success, otherwise an error code.
 std::intptr_t ShellExecuteA(user::HWND hWnd, const char* lpOperation, const char* lpFile, const char* lpParameters,
     const char* lpDirectory, std::int32_t nShowCmd);
+
+// Opens the address with the user's default program as ShellExecuteA does, and watches the opener:
+// when it cannot be started or ends in failure (no program for the address, none that starts),
+// failed runs later on this thread. An opener still running when the program quits is ended.
+void OpenAddress(const QString& address, std::function<void()> failed);
 
 } // namespace shell
