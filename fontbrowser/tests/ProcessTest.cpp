@@ -617,4 +617,57 @@ TEST_F(GlyphxUnderOpenbox, StartAndCloseTwiceSavesTheSameGeometry)
     EXPECT_EQ(saved[1], saved[0]);
 }
 
+// A box opens over the window it belongs to, as its transient, even with the window far from the
+// screen's centre.
+TEST_F(GlyphxUnderOpenbox, ABoxIsCentredOnItsWindowAndTransientForIt)
+{
+    Store("MainLeft", "300");
+    Store("MainTop", "300");
+    Store("MainWidth", "9000");
+    Store("MainHeight", "7500");
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QFile bad(dir.filePath(QStringLiteral("bad.ttf")));
+    ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
+    bad.write("not a font at all");
+    bad.close();
+    ASSERT_NO_FATAL_FAILURE(StartGlyphx({ bad.fileName() }));
+    const QString window = WaitForTitledWindow();
+    ASSERT_FALSE(window.isEmpty());
+    QString box;
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            const QStringList titled = Xdotool({ QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                                                   QStringLiteral("--name"), QStringLiteral("^Orvane Glyphary$") })
+                                           .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+            for (const QString& id : titled)
+                if (id != window)
+                    box = id;
+            return !box.isEmpty();
+        },
+        30000))
+        << "no box for the file that is no font";
+    Extents we, be;
+    ASSERT_TRUE(WaitFor([&] { return FrameExtents(window, we) && FrameExtents(box, be); }, 20000));
+    const QString transient
+        = Tool(QStringLiteral("xprop"), { QStringLiteral("-id"), box, QStringLiteral("WM_TRANSIENT_FOR") });
+    const QRegularExpressionMatch owner
+        = QRegularExpression(QStringLiteral("window id # (0x[0-9a-f]+)")).match(transient);
+    ASSERT_TRUE(owner.hasMatch()) << transient.toStdString();
+    EXPECT_EQ(owner.captured(1).toULongLong(nullptr, 16), window.toULongLong()) << "transient for another window";
+    QRect outerWindow, outerBox;
+    EXPECT_TRUE(WaitFor(
+        [&] {
+            outerWindow = Outer(window, we);
+            outerBox = Outer(box, be);
+            return (outerBox.center() - outerWindow.center()).manhattanLength() <= 8;
+        },
+        10000))
+        << "the box at " << outerBox.x() << "," << outerBox.y() << " " << outerBox.width() << "x" << outerBox.height()
+        << ", its window at " << outerWindow.x() << "," << outerWindow.y() << " " << outerWindow.width() << "x"
+        << outerWindow.height();
+    Xdotool({ QStringLiteral("windowfocus"), QStringLiteral("--sync"), box });
+    Xdotool({ QStringLiteral("key"), QStringLiteral("Return") });
+}
+
 } // namespace
