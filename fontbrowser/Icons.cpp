@@ -1,8 +1,13 @@
 #include "Icons.h"
 
+#include <QApplication>
 #include <QFont>
+#include <QIconEngine>
 #include <QPainter>
+#include <QPalette>
 #include <QPixmap>
+#include <algorithm>
+#include <utility>
 
 namespace Icons {
 
@@ -15,40 +20,76 @@ QPixmap Blank()
     return p;
 }
 
-QIcon Letter(const QString& text, const QColor& color, bool bold, bool italic, bool underline, bool strike)
+// A letter in the toolbar's styles, painted when asked for: in the palette's button text (its
+// disabled form for a disabled button) at the device's own pixels.
+class LetterEngine final : public QIconEngine {
+public:
+    LetterEngine(QString text, bool bold, bool italic, bool underline, bool strike)
+        : m_text(std::move(text))
+        , m_bold(bold)
+        , m_italic(italic)
+        , m_underline(underline)
+        , m_strike(strike)
+    {
+    }
+
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State) override
+    {
+        const QPalette palette = QApplication::palette();
+        const QPalette::ColorGroup group = mode == QIcon::Disabled ? QPalette::Disabled : QPalette::Active;
+        painter->save();
+        painter->setRenderHint(QPainter::TextAntialiasing);
+        QFont f(QStringLiteral("DejaVu Serif"));
+        f.setPixelSize(std::max(1, rect.height() * 13 / 16));
+        f.setBold(m_bold);
+        f.setItalic(m_italic);
+        f.setUnderline(m_underline);
+        f.setStrikeOut(m_strike);
+        painter->setFont(f);
+        painter->setPen(palette.color(group, QPalette::ButtonText));
+        painter->drawText(rect, Qt::AlignCenter, m_text);
+        painter->restore();
+    }
+
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override
+    {
+        return scaledPixmap(size, mode, state, 1.0);
+    }
+
+    // Qt 6.4 asks with the size in device pixels already (QIcon::pixmap multiplies it by the ratio).
+    QPixmap scaledPixmap(const QSize& size, QIcon::Mode mode, QIcon::State state, qreal scale) override
+    {
+        QPixmap p(size);
+        p.fill(Qt::transparent);
+        {
+            QPainter g(&p);
+            paint(&g, QRect(QPoint(0, 0), p.size()), mode, state);
+        }
+        p.setDevicePixelRatio(scale);
+        return p;
+    }
+
+    QIconEngine* clone() const override { return new LetterEngine(*this); }
+    QString key() const override { return QStringLiteral("glyphary-letter"); }
+
+private:
+    QString m_text;
+    bool m_bold, m_italic, m_underline, m_strike;
+};
+
+QIcon Letter(const QString& text, bool bold, bool italic, bool underline, bool strike)
 {
-    QPixmap p = Blank();
-    QPainter g(&p);
-    g.setRenderHint(QPainter::TextAntialiasing);
-    QFont f(QStringLiteral("DejaVu Serif"));
-    f.setPixelSize(13);
-    f.setBold(bold);
-    f.setItalic(italic);
-    f.setUnderline(underline);
-    f.setStrikeOut(strike);
-    g.setFont(f);
-    g.setPen(color);
-    g.drawText(QRect(0, 0, 16, 16), Qt::AlignCenter, text);
-    return QIcon(p);
+    return QIcon(new LetterEngine(text, bold, italic, underline, strike));
 }
 
 } // namespace
 
 QIcon Window()
 {
-    QPixmap p = Blank();
-    QPainter g(&p);
-    g.setRenderHint(QPainter::Antialiasing);
-    g.setBrush(QColor(0x2b, 0x57, 0x9a));
-    g.setPen(Qt::NoPen);
-    g.drawRoundedRect(QRectF(0.5, 0.5, 15, 15), 3, 3);
-    g.setPen(Qt::white);
-    QFont f(QStringLiteral("DejaVu Serif"));
-    f.setPixelSize(12);
-    f.setBold(true);
-    g.setFont(f);
-    g.drawText(QRect(0, 0, 16, 16), Qt::AlignCenter, QStringLiteral("Ag"));
-    return QIcon(p);
+    QIcon icon;
+    for (const int size : { 16, 22, 24, 32, 48, 64, 128, 256 })
+        icon.addFile(QStringLiteral(":/program/icons/%1x%1/org.orvane.glyphary.png").arg(size), QSize(size, size));
+    return icon;
 }
 
 QIcon Tree(const QString& key)
@@ -92,14 +133,14 @@ QIcon Tree(const QString& key)
 
 QIcon Toolbar(const QString& key)
 {
-    const QColor ink(20, 20, 20);
     if (key == QLatin1String("Bold"))
-        return Letter(QStringLiteral("B"), ink, true, false, false, false);
+        return Letter(QStringLiteral("B"), true, false, false, false);
+    // A slanted stem one pixel wide is a grey blur at 16 pixels: the I is slanted and heavy.
     if (key == QLatin1String("Italic"))
-        return Letter(QStringLiteral("I"), ink, false, true, false, false);
+        return Letter(QStringLiteral("I"), true, true, false, false);
     if (key == QLatin1String("Underline"))
-        return Letter(QStringLiteral("U"), ink, false, false, true, false);
-    return Letter(QStringLiteral("S"), ink, false, false, false, true);
+        return Letter(QStringLiteral("U"), false, false, true, false);
+    return Letter(QStringLiteral("S"), false, false, false, true);
 }
 
 } // namespace Icons

@@ -1,5 +1,7 @@
 #pragma once
-// The program's own pictures, drawn at 16 by 16 pixels.
+// The program's own pictures: its icon (the desktop's, from data/), the tree's kinds of node, and
+// the toolbar's letters, which are drawn in the palette's text colour at the size and pixel ratio
+// asked for, so that they stay sharp and readable under any theme.
 #include <QIcon>
 #include <QString>
 
