@@ -109,6 +109,7 @@ int main(int argc, char** argv)
     }
 
     ui::PrepareProcess();
+    ui::QuietDiagnostics();
     // Thousands of fonts take a while to list: they are read while the window is being built.
     fontlookup::Catalogue catalogue(&gdi::ReadScreenFamilies);
     // Qt sees its own options alone, the very arguments given, in order (and no program name if

@@ -48,6 +48,29 @@ TEST_F(GlyphxProcess, ShowsItsWindowWithItsMenusAndExitsFromFileExit)
     EXPECT_EQ(rt::GetSetting(app, QStringLiteral("Settings"), QStringLiteral("MainWidth")), QStringLiteral("7500"));
 }
 
+// A normal start and exit print nothing on stderr; GLYPHARY_DIAGNOSTICS=1 brings Qt's and the page
+// engine's notes back.
+TEST_F(GlyphxProcess, PrintsNothingOnStderrUnlessDiagnosticsAreAskedFor)
+{
+    for (const bool asked : { false, true }) {
+        SCOPED_TRACE(asked ? "asked for" : "normal");
+        if (asked)
+            env.insert(QStringLiteral("GLYPHARY_DIAGNOSTICS"), QStringLiteral("1"));
+        else
+            env.remove(QStringLiteral("GLYPHARY_DIAGNOSTICS"));
+        ASSERT_NO_FATAL_FAILURE(StartGlyphx());
+        const QString window = WaitForTitledWindow();
+        ASSERT_FALSE(window.isEmpty());
+        // The page engine has started and drawn the first page by the time the window shows.
+        ASSERT_NO_FATAL_FAILURE(ExitByFileExit(window));
+        const QString err = QString::fromLocal8Bit(glyphx.readAllStandardError());
+        if (asked)
+            EXPECT_TRUE(err.contains(QStringLiteral("qt.webenginecontext"))) << err.toStdString();
+        else
+            EXPECT_EQ(err, QString());
+    }
+}
+
 // Font files named on the command line are previewed one after another once the window is up; Qt's
 // own options reach Qt: -display alone names the display, -reverse lays the menu bar out from the
 // right, -widgetcount reports at the end. "-reverse" after "--" is a file, and a file that is no font gets its box and

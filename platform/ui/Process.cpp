@@ -28,13 +28,45 @@ void PrepareProcess()
     // one spares the renderer some 2 MiB. A user's own V8 flags stay.
     QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
     const auto add = [&flags](const char* flag) { flags += QByteArray(flags.isEmpty() ? "" : " ") + flag; };
+    // WebAssembly needs the compiler too: said so, V8 would warn of the conflict at every start.
     if (!flags.contains("--js-flags"))
-        add("--js-flags=--jitless");
+        add("--js-flags=\"--jitless --no-expose-wasm\"");
     // The zygotes exist to start sandboxed processes. Without the sandbox (root, or the user's own
     // choice) the renderer is started directly, which spares two processes (some 70 MiB).
     if (qEnvironmentVariable("QTWEBENGINE_DISABLE_SANDBOX") == QLatin1String("1") && !flags.contains("--no-zygote"))
         add("--no-zygote");
     qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags);
+}
+
+namespace {
+
+QtMessageHandler g_beforeQuiet = nullptr;
+
+// Qt's own notes and warnings (the page engine's set-up, a missing GL context, the runtime folder)
+// are for whoever debugs the program; errors stay.
+void QuietMessages(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    if (type == QtInfoMsg || type == QtWarningMsg)
+        return;
+    if (g_beforeQuiet)
+        g_beforeQuiet(type, context, message);
+    else
+        std::fprintf(stderr, "%s\n", qPrintable(message));
+}
+
+} // namespace
+
+void QuietDiagnostics()
+{
+    if (qgetenv("GLYPHARY_DIAGNOSTICS") == "1")
+        return;
+    g_beforeQuiet = qInstallMessageHandler(&QuietMessages);
+    QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
+    if (!flags.contains("--log-level")) {
+        // The page engine's own log: fatal errors only.
+        flags += QByteArray(flags.isEmpty() ? "" : " ") + "--log-level=3";
+        qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags);
+    }
 }
 
 bool DisplayReachable(const QString& platform, const QString& xDisplay)

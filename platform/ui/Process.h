@@ -10,6 +10,11 @@ namespace ui {
 // its sandbox on, so the sandbox is turned off only for root. Pages are drawn in software.
 void PrepareProcess();
 
+// A desktop program's start prints nothing: Qt's notes and warnings and the page engine's log
+// (all but fatal errors) stay off stderr, unless GLYPHARY_DIAGNOSTICS=1 is in the environment.
+// Call after PrepareProcess, before the QApplication is made.
+void QuietDiagnostics();
+
 // Whether the platform Qt would pick can reach its display: without one, Qt aborts the process
 // while the QApplication is made. Call before that. Platforms without a display server (offscreen,
 // minimal and the like) always can. platform and xDisplay are the values of Qt's -platform and
