@@ -86,6 +86,28 @@ TEST_F(Options, TheDialogAsTheUserSeesIt)
     EXPECT_TRUE(IsFormLoaded(f));
 }
 
+// The frame's border shows above the text box placed in it: its top line runs through the
+// caption's middle, not under the box.
+TEST_F(Options, TheFramesBorderShowsAboveItsTextBox)
+{
+    StartIt();
+    f->Show();
+    WithDialog([&](frmOptions& d) {
+        QWidget* frame = d.fraCustomText->Widget();
+        const QRect box = d.txtCustom->Widget()->geometry();
+        const QImage shot = frame->grab().toImage();
+        const QColor background = frame->palette().color(frame->backgroundRole());
+        const int x = box.right() - 10; // right of the caption
+        int line = -1;
+        for (int y = 0; y < box.top() && line < 0; ++y) {
+            const QColor c = shot.pixelColor(x, y);
+            if (std::abs(c.lightness() - background.lightness()) > 20)
+                line = y;
+        }
+        EXPECT_GE(line, 0) << "no border above the text box; it starts at " << box.top();
+    });
+}
+
 TEST_F(Options, EnterStoresTheTextAndRendersWithItAndTheNextStartShowsIt)
 {
     StartIt();
