@@ -3,6 +3,8 @@
 #include "Twips.h"
 #include "runtime/ErrObject.h"
 
+#include <QEvent>
+
 namespace ui {
 
 Control::Control(QString name, QWidget* widget)
@@ -21,7 +23,13 @@ bool Kept(const TwipsRect& place, const QWidget* w)
 
 double Control::Left() const
 {
-    return Kept(m_place, m_widget) ? m_place.left : TwipsX(m_widget->x());
+    if (Kept(m_place, m_widget))
+        return m_place.left;
+    const QWidget* parent = m_widget->parentWidget();
+    // Places are read as written, from the left, whichever way the window runs.
+    if (parent && parent->isRightToLeft())
+        return TwipsX(parent->width() - m_widget->geometry().right() - 1);
+    return TwipsX(m_widget->x());
 }
 double Control::Top() const
 {
@@ -40,8 +48,33 @@ void Control::Move(double left, double top, double width, double height)
 {
     if (width < 0 || height < 0)
         rt::Raise(rt::errInvalidPropertyValue);
-    m_widget->setGeometry(PixelsX(left), PixelsY(top), PixelsX(width), PixelsY(height));
-    m_place = { left, top, width, height, m_widget->geometry(), true };
+    m_place = { left, top, width, height, {}, true };
+    Place();
+    if (!m_mirror) {
+        // A window that runs right to left shows its controls mirrored: placed again whenever the
+        // width they are mirrored in, or the direction, changes.
+        if (QWidget* parent = m_widget->parentWidget()) {
+            m_mirror = new MirrorWatch(Life(), this);
+            parent->installEventFilter(m_mirror);
+        }
+    }
+}
+
+void Control::Place()
+{
+    QRect r(PixelsX(m_place.left), PixelsY(m_place.top), PixelsX(m_place.width), PixelsY(m_place.height));
+    if (const QWidget* parent = m_widget->parentWidget(); parent && parent->isRightToLeft())
+        r.moveLeft(parent->width() - r.width() - r.left());
+    m_widget->setGeometry(r);
+    m_place.pixels = m_widget->geometry();
+}
+
+bool Control::MirrorWatch::eventFilter(QObject*, QEvent* event)
+{
+    if ((event->type() == QEvent::Resize || event->type() == QEvent::LayoutDirectionChange)
+        && Kept(m_control->m_place, m_control->m_widget))
+        m_control->Place();
+    return false;
 }
 
 bool Control::Visible() const

@@ -29,7 +29,8 @@ public:
     double Top() const;
     double Width() const;
     double Height() const;
-    // Raises error 380 (invalid property value) for a negative width or height.
+    // Raises error 380 (invalid property value) for a negative width or height. Places count from
+    // the left; in a window that runs right to left the control shows mirrored, from the right.
     void Move(double left, double top, double width, double height);
     void SetLeft(double left) { Move(left, Top(), Width(), Height()); }
 
@@ -67,7 +68,23 @@ protected:
     void SetAlignment(Align align);
 
 private:
+    class MirrorWatch final : public QObject {
+    public:
+        MirrorWatch(QObject* parent, Control* control)
+            : QObject(parent)
+            , m_control(control)
+        {
+        }
+        bool eventFilter(QObject* watched, QEvent* event) override;
+
+    private:
+        Control* m_control;
+    };
+    // Sets the widget's geometry from the place in twips, mirrored in a right-to-left parent.
+    void Place();
+
     std::unique_ptr<QObject> m_life = std::make_unique<QObject>();
+    MirrorWatch* m_mirror = nullptr;
     QString m_name;
     QPointer<QWidget> m_widget;
     Align m_align = Align::None;

@@ -85,7 +85,9 @@ private:
     void Report(const MouseHandler& handler, int button, QMouseEvent* e)
     {
         const QPointF p = e->position();
-        RaiseEvent("Mouse", handler, button, ShiftOf(e->modifiers()), static_cast<float>(p.x() * TwipsX(1)),
+        // From the control's leading edge, as its place counts: mirrored in a right-to-left window.
+        const double x = isRightToLeft() ? width() - p.x() : p.x();
+        RaiseEvent("Mouse", handler, button, ShiftOf(e->modifiers()), static_cast<float>(x * TwipsX(1)),
             static_cast<float>(p.y() * TwipsY(1)));
     }
     ImageControl& m_control;
