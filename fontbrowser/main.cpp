@@ -1,6 +1,7 @@
 // Glyphx: the font browser.
 #include "CommandLine.h"
 #include "OutsideFiles.h"
+#include "Translations.h"
 #include "fontlookup/Catalogue.h"
 #include "frmMain.h"
 #include "gdi/Gdi.h"
@@ -123,6 +124,7 @@ int main(int argc, char** argv)
     qtArgv.push_back(nullptr);
     QApplication app(qtArgc, qtArgv.data());
     QApplication::setApplicationName(QStringLiteral("glyphx"));
+    InstallTranslations();
     // The installed desktop entry: Wayland desktops match the window to its name and icon by it.
     QGuiApplication::setDesktopFileName(QStringLiteral("org.orvane.glyphary"));
     // The program ends when its last window is unloaded, hidden ones included.

@@ -9,7 +9,7 @@ PACKAGES=(
   g++ cmake ninja-build pkg-config git clang-format
   qt6-base-dev qt6-webengine-dev libqt6webenginecore6-bin libgl-dev
   libfontconfig-dev libfreetype-dev libicu-dev libcups2-dev
-  libcurl4-openssl-dev dbus-daemon qt6-base-dev-tools
+  libcurl4-openssl-dev dbus-daemon qt6-base-dev-tools qt6-l10n-tools qt6-translations-l10n
   libgtest-dev libgmock-dev libbenchmark-dev python3-fonttools
   cups-daemon cups-client cups-filters cups-filters-core-drivers printer-driver-cups-pdf poppler-utils
   xvfb xdotool imagemagick openbox x11-utils libx11-dev libxcb1-dev libxi-dev libxtst-dev
