@@ -138,13 +138,8 @@ TEST_F(FilesDropped, AFontFileDroppedOnTheTreeOrThePreviewIsPreviewedAfterTheDro
 
 TEST_F(FilesDropped, SeveralFilesArePreviewedInTurnAndAFileThatIsNoFontGetsItsBox)
 {
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    QFile bad(dir.filePath(QStringLiteral("bad.ttc")));
-    ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
-    bad.write("no font");
-    bad.close();
-    const auto data = UriList(FileUrl(Extra("GlypharyPair.ttc")) + "\r\n" + FileUrl(bad.fileName()) + "\r\n"
+    const QString bad = testing_support::FileThatIsNoFont(QStringLiteral("bad.ttc"));
+    const auto data = UriList(FileUrl(Extra("GlypharyPair.ttc")) + "\r\n" + FileUrl(bad) + "\r\n"
         + FileUrl(Extra("GlypharyPreview.ttf")) + "\r\n");
     ASSERT_TRUE(Drag(*data, Over(f->tvFontTree->Widget())).dropped);
     const auto pages = Previews(2);

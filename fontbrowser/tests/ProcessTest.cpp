@@ -81,10 +81,8 @@ TEST_F(GlyphxProcess, PreviewsEachFileGivenInTurnAndHandsQtItsOptions)
     ASSERT_TRUE(dir.isValid());
     ASSERT_TRUE(QFile::copy(qEnvironmentVariable("GLYPHARY_TEST_FONTS") + QStringLiteral("/extra/GlypharyPreview.ttf"),
         dir.filePath(QStringLiteral("-reverse"))));
-    QFile bad(dir.filePath(QStringLiteral("bad.ttf")));
-    ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
-    bad.write("not a font at all");
-    bad.close();
+    ASSERT_TRUE(QFile::copy(
+        testing_support::FileThatIsNoFont(QStringLiteral("bad.ttf")), dir.filePath(QStringLiteral("bad.ttf"))));
     glyphx.setWorkingDirectory(dir.path());
     // The display comes from Qt's -display alone.
     const QProcessEnvironment clients = env;
@@ -648,13 +646,7 @@ TEST_F(GlyphxUnderOpenbox, ABoxIsCentredOnItsWindowAndTransientForIt)
     Store("MainTop", "300");
     Store("MainWidth", "9000");
     Store("MainHeight", "7500");
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    QFile bad(dir.filePath(QStringLiteral("bad.ttf")));
-    ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
-    bad.write("not a font at all");
-    bad.close();
-    ASSERT_NO_FATAL_FAILURE(StartGlyphx({ bad.fileName() }));
+    ASSERT_NO_FATAL_FAILURE(StartGlyphx({ testing_support::FileThatIsNoFont(QStringLiteral("bad.ttf")) }));
     const QString window = WaitForTitledWindow();
     ASSERT_FALSE(window.isEmpty());
     QString box;

@@ -9,6 +9,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -63,6 +64,17 @@ QString TestRoot()
 {
     static QTemporaryDir root(QDir::tempPath() + QStringLiteral("/glyphary-test-XXXXXX"));
     return root.path();
+}
+
+QString FileThatIsNoFont(const QString& name)
+{
+    static int n = 0;
+    const QString dir = TestRoot() + QStringLiteral("/no-font-%1").arg(++n);
+    QDir().mkpath(dir);
+    QFile file(dir + QLatin1Char('/') + name);
+    if (file.open(QIODevice::WriteOnly))
+        file.write("not a font at all");
+    return file.fileName();
 }
 
 QString FreshConfigHome()

@@ -52,6 +52,9 @@ QString FreshConfigHome();
 // The temporary root folder of this test process.
 QString TestRoot();
 
+// A new file of that name under the test's root, holding text and no font; its path.
+QString FileThatIsNoFont(const QString& name);
+
 // Processes events for the given time.
 void Pump(int milliseconds);
 
