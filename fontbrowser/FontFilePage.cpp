@@ -1,5 +1,6 @@
 #include "FontFilePage.h"
 
+#include "OwnGlyphs.h"
 #include "frmMain.h"
 #include "modBrowser.h"
 
@@ -40,7 +41,7 @@ QString HTML(const std::vector<gdi::ResourceFace>& faces)
         for (int size = 1; size <= 7; ++size)
             page += Sample(face, size);
     }
-    return page;
+    return OwnGlyphs::WithFallbackFont(page);
 }
 
 } // namespace FontFilePage

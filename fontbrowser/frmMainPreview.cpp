@@ -2,6 +2,7 @@
 // document's body in one assignment. Names go in as text; only the user's own sentence is markup.
 #include "frmMain.h"
 
+#include "OwnGlyphs.h"
 #include "clsSettings.h"
 #include "modBrowser.h"
 #include "modMain.h"
@@ -49,7 +50,7 @@ void frmMain::CreateDisplay(std::int32_t lIndex)
         } else {
             page += FacePageHTML(node.Text(), bold, italic, underline, strikethrough);
         }
-        webDisplay->Document().Body().SetInnerHTML(page);
+        webDisplay->Document().Body().SetInnerHTML(OwnGlyphs::WithFallbackFont(page));
     } catch (...) {
         modMain::ReportCurrentError(
             QStringLiteral("frmMain:CreateDisplay"), QStringLiteral("Fail to display the font report."), true);
@@ -115,8 +116,17 @@ QString frmMain::FontSampleHTML(
         html += QStringLiteral("<u>");
     if (bStrikethrough)
         html += QStringLiteral("<strike>");
-    html += QStringLiteral("<font face=\"") + HtmlText(CssFamily(strFace)) + QStringLiteral("\" size=\"")
-        + QString::number(lSize) + QStringLiteral("\">");
+    // A face that lacks characters of its lines shows boxes for them, never another face's glyphs,
+    // and, when it lacks the usual letters, first a line it draws itself: what the face is for.
+    const OwnGlyphs::Additions own = OwnGlyphs::ForFace(strFace, bBold, bItalic, custom);
+    html += QStringLiteral("<font face=\"") + HtmlText(CssFamily(strFace));
+    if (own.lacking)
+        html += QStringLiteral(", ") + OwnGlyphs::FallbackFamily();
+    html += QStringLiteral("\" size=\"") + QString::number(lSize) + QStringLiteral("\">");
+    if (!own.ownLine.isEmpty()) {
+        html += HtmlText(own.ownLine);
+        html += QStringLiteral("<br>");
+    }
     // The user's own text goes in as written, so that markup in it takes effect.
     if (!custom.isEmpty()) {
         html += custom;

@@ -35,6 +35,9 @@ const DeviceSeam* Seam();
 // The family a font is enumerated under (style-linked: at most regular, bold and italic styles).
 QString StyleLinkedFamily(_FcPattern* font);
 
+// Forgets the screen's faces' characters (ScreenCoverage.h), after fonts changed.
+void DropScreenCoverage();
+
 // Waits for the screen's families being read ahead, before the fonts they are read from change.
 void SettleReadAhead();
 

@@ -161,6 +161,7 @@ void ScreenFontsChanged()
 {
     ++g_changes;
     Cache().valid = false;
+    detail::DropScreenCoverage();
 }
 
 std::shared_ptr<void> ReadScreenFamilies(FcConfig* config)
