@@ -126,8 +126,9 @@ QString WithFallbackFont(const QString& page)
     static const QString family = FallbackFamily();
     if (!page.contains(family))
         return page;
-    static const QString style = QStringLiteral("<style>@font-face { font-family: \"%1\"; src: "
-                                                "url(data:font/ttf;base64,%2) }</style>")
+    // Blocked until loaded, which a data URL is at once: the lines never show another face first.
+    static const QString style = QStringLiteral("<style>@font-face { font-family: \"%1\"; font-display: block; "
+                                                "src: url(data:font/ttf;base64,%2) }</style>")
                                      .arg(family, QString::fromLatin1(MissingGlyphFontBase64));
     return style + page;
 }

@@ -23,7 +23,7 @@ SPACES = [0x20, 0xA0, 0x1680] + list(range(0x2000, 0x200B)) + [0x202F, 0x205F, 0
 def box():
     pen = TTGlyphPen(None)
     # Outer edge clockwise, inner edge counter-clockwise: a frame.
-    for points in (((80, 0), (80, 700), (520, 700), (520, 0)), ((140, 60), (460, 60), (460, 640), (140, 640))):
+    for points in (((80, 0), (80, 700), (540, 700), (540, 0)), ((140, 60), (480, 60), (480, 640), (140, 640))):
         pen.moveTo(points[0])
         for p in points[1:]:
             pen.lineTo(p)
@@ -54,7 +54,7 @@ def build():
     fb.setupGlyphOrder([".notdef", "box", "space"])
     fb.setupCharacterMap({0x20: "space"})
     fb.setupGlyf({".notdef": TTGlyphPen(None).glyph(), "box": box(), "space": TTGlyphPen(None).glyph()})
-    fb.setupHorizontalMetrics({".notdef": (600, 0), "box": (600, 80), "space": (250, 0)})
+    fb.setupHorizontalMetrics({".notdef": (620, 0), "box": (620, 80), "space": (250, 0)})
     fb.setupHorizontalHeader(ascent=800, descent=-200)
     fb.setupNameTable({"familyName": FAMILY, "styleName": "Regular"})
     fb.setupOS2(sTypoAscender=800, sTypoDescender=-200, usWinAscent=800, usWinDescent=200)
