@@ -89,9 +89,6 @@ Cache& TheCache()
 
 Additions ForFace(const QString& family, bool bold, bool italic, const QString& customText)
 {
-    const gdi::FaceCoverage* face = gdi::ScreenFaceCoverage(family, bold, italic);
-    if (!face)
-        return {};
     Cache& cache = TheCache();
     if (cache.generation != gdi::ScreenCoverageGeneration() || cache.customText != customText) {
         cache.faces.clear();
@@ -103,15 +100,20 @@ Additions ForFace(const QString& family, bool bold, bool italic, const QString& 
                                                 : Needed(QTextDocumentFragment::fromHtml(customText).toPlainText());
         }
     }
-    const QString key = family.toCaseFolded() + QChar(bold ? u'B' : u'-') + QChar(italic ? u'I' : u'-');
+    // A device page asks for thousands of faces, each by its name as the tree has it.
+    QString key = family;
+    key += QChar(bold ? u'B' : u'-');
+    key += QChar(italic ? u'I' : u'-');
     if (const auto it = cache.faces.constFind(key); it != cache.faces.constEnd())
         return *it;
 
     Additions made;
-    const bool usual = HasAll(*face, cache.usual);
-    made.lacking = !usual || !HasAll(*face, cache.custom);
-    if (!usual)
-        made.ownLine = Capped(fontfacts::OwnSampleLine(face->Characters(), face->Languages()));
+    if (const gdi::FaceCoverage* face = gdi::ScreenFaceCoverage(family, bold, italic)) {
+        const bool usual = HasAll(*face, cache.usual);
+        made.lacking = !usual || !HasAll(*face, cache.custom);
+        if (!usual)
+            made.ownLine = Capped(fontfacts::OwnSampleLine(face->Characters(), face->Languages()));
+    }
     cache.faces.insert(key, made);
     return made;
 }
