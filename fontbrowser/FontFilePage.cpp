@@ -1,6 +1,5 @@
 #include "FontFilePage.h"
 
-#include "OwnGlyphs.h"
 #include "frmMain.h"
 #include "modBrowser.h"
 
@@ -41,7 +40,7 @@ QString HTML(const std::vector<gdi::ResourceFace>& faces)
         for (int size = 1; size <= 7; ++size)
             page += Sample(face, size);
     }
-    return OwnGlyphs::WithFallbackFont(page);
+    return page;
 }
 
 } // namespace FontFilePage

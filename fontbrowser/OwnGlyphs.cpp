@@ -123,16 +123,11 @@ QString FallbackFamily()
     return QString::fromLatin1(MissingGlyphFontFamily);
 }
 
-QString WithFallbackFont(const QString& page)
+QString FallbackFontStyle()
 {
-    static const QString family = FallbackFamily();
-    if (!page.contains(family))
-        return page;
     // Blocked until loaded, which a data URL is at once: the lines never show another face first.
-    static const QString style = QStringLiteral("<style>@font-face { font-family: \"%1\"; font-display: block; "
-                                                "src: url(data:font/ttf;base64,%2) }</style>")
-                                     .arg(family, QString::fromLatin1(MissingGlyphFontBase64));
-    return style + page;
+    return QStringLiteral("@font-face { font-family: \"%1\"; font-display: block; src: url(data:font/ttf;base64,%2) }")
+        .arg(FallbackFamily(), QString::fromLatin1(MissingGlyphFontBase64));
 }
 
 } // namespace OwnGlyphs

@@ -19,7 +19,7 @@ Additions ForFace(const QString& family, bool bold, bool italic, const QString& 
 // The family that a lacking face's attribute names after the face's own.
 QString FallbackFamily();
 
-// The page with the fallback font's definition in front of it when a block names the font.
-QString WithFallbackFont(const QString& page);
+// The style sheet that defines that family, for the head of each document of a preview.
+QString FallbackFontStyle();
 
 } // namespace OwnGlyphs

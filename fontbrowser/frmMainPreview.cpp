@@ -50,7 +50,7 @@ void frmMain::CreateDisplay(std::int32_t lIndex)
         } else {
             page += FacePageHTML(node.Text(), bold, italic, underline, strikethrough);
         }
-        webDisplay->Document().Body().SetInnerHTML(OwnGlyphs::WithFallbackFont(page));
+        webDisplay->Document().Body().SetInnerHTML(page);
     } catch (...) {
         modMain::ReportCurrentError(
             QStringLiteral("frmMain:CreateDisplay"), QStringLiteral("Fail to display the font report."), true);

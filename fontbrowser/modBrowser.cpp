@@ -1,5 +1,6 @@
 #include "modBrowser.h"
 
+#include "OwnGlyphs.h"
 #include "runtime/ErrObject.h"
 
 #include <QEventLoop>
@@ -23,6 +24,8 @@ void ConfigureBrowser(ui::WebBrowser& browser)
     browser.SetProperty(ui::DISPID_REGISTERASDROPTARGET, false);
     browser.SetProperty(ui::DISPID_SILENT, true);
     browser.SetProperty(ui::DISPID_STATUSBAR, false);
+    // The font that sample blocks fall back to for what their face lacks: never a system face.
+    browser.SetDocumentStyle(OwnGlyphs::FallbackFontStyle());
 }
 
 void NavigateBlank(ui::WebBrowser& browser)

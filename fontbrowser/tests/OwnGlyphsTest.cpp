@@ -174,9 +174,7 @@ TEST_F(OwnGlyphsPage, EachSizeOfALackingFaceShowsItsOwnLineAndBoxesForTheRest)
         SCOPED_TRACE(face.family);
         frmMain* f = Show(QStringLiteral("Screen Fonts") + QString::fromUtf8(face.family));
         ASSERT_NE(f, nullptr) << "the tree lists the face";
-        const QString html = PageOf(*f);
-        EXPECT_TRUE(html.startsWith(QStringLiteral("<style>@font-face"))) << "the fallback font is defined once";
-        EXPECT_EQ(html.count(QStringLiteral("@font-face")), 1);
+        EXPECT_FALSE(PageOf(*f).contains(QStringLiteral("<style"))) << "the page is only its blocks";
         ExpectOwnBlocks(Blocks(f->webDisplay->View()->page()), face, 7);
         EXPECT_TRUE(boxes->shown.empty());
         f->Unload();

@@ -63,17 +63,38 @@ bool Showable(char32_t c, bool privateUse)
     }
 }
 
-QString Run(const QList<char32_t>& coverage, int maxCharacters, bool privateUse)
+// Punctuation and modifiers, which say little of a face on their own.
+bool Minor(char32_t c)
+{
+    switch (QChar::category(c)) {
+    case QChar::Punctuation_Connector:
+    case QChar::Punctuation_Dash:
+    case QChar::Punctuation_Open:
+    case QChar::Punctuation_Close:
+    case QChar::Punctuation_InitialQuote:
+    case QChar::Punctuation_FinalQuote:
+    case QChar::Punctuation_Other:
+    case QChar::Letter_Modifier:
+    case QChar::Symbol_Modifier:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// With major, a run of letters, digits and symbols only.
+QString Run(const QList<char32_t>& coverage, int maxCharacters, bool privateUse, bool major)
 {
     QString run;
     int taken = 0;
+    const auto take = [privateUse, major](char32_t c) { return Showable(c, privateUse) && !(major && Minor(c)); };
     // ASCII and Latin-1 punctuation and digits come from a stand-in's coverage as often as the
     // face's own script: the run starts after them where the face has more.
-    const auto beyond = std::find_if(
-        coverage.begin(), coverage.end(), [privateUse](char32_t c) { return c >= 0x250 && Showable(c, privateUse); });
+    const auto beyond
+        = std::find_if(coverage.begin(), coverage.end(), [&take](char32_t c) { return c >= 0x250 && take(c); });
     const auto from = beyond != coverage.end() ? beyond : coverage.begin();
     for (auto it = from; it != coverage.end() && taken < maxCharacters; ++it) {
-        if (!Showable(*it, privateUse))
+        if (!take(*it))
             continue;
         run += QString::fromUcs4(&*it, 1);
         ++taken;
@@ -100,8 +121,11 @@ QString OwnSampleLine(const QList<char32_t>& coverage, const QStringList& langua
         if (CoversText(coverage, text))
             return text;
     }
-    QString run = Run(coverage, maxCharacters, false);
-    return run.isEmpty() ? Run(coverage, maxCharacters, true) : run;
+    for (const bool major : { true, false }) {
+        if (QString run = Run(coverage, maxCharacters, false, major); !run.isEmpty())
+            return run;
+    }
+    return Run(coverage, maxCharacters, true, false);
 }
 
 } // namespace fontfacts

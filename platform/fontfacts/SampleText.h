@@ -12,8 +12,9 @@ namespace fontfacts {
 bool CoversText(const QList<char32_t>& coverage, const QString& text);
 
 // A line the face draws in its own glyphs: a sample sentence of one of its languages (fontconfig's
-// tags) that it covers, else a run of the characters it has, at most maxCharacters of them. Empty
-// for a face with nothing to draw.
+// tags) that it covers, else a run of the characters it has, at most maxCharacters of them (its
+// letters, digits and symbols where it has any, not its punctuation and modifiers). Empty for a
+// face with nothing to draw.
 QString OwnSampleLine(const QList<char32_t>& coverage, const QStringList& languages, int maxCharacters = 40);
 
 } // namespace fontfacts

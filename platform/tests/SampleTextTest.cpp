@@ -41,6 +41,8 @@ TEST(SampleText, AFaceGetsASentenceOfItsLanguageOrARunOfItsOwnCharacters)
     const QList<char32_t> lisu = Range(0xA4D0, 0xA4FF);
     const QList<char32_t> marksFirst = Range(0x0300, 0x0302) + Range(0x10280, 0x10284); // marks, then Lycian
     const QList<char32_t> privateOnly = Range(0xE000, 0xE003);
+    // Spacing accents and quotes first, as a symbol face has them, then Greek.
+    const QList<char32_t> symbolFace = Range(0x02C6, 0x02C9) + Range(0x0391, 0x0394) + Range(0x2018, 0x201D);
     const QList<char32_t> withAscii = Coverage(QStringLiteral("0123 .,")) + Range(0x2190, 0x2193);
     const struct {
         const char* what;
@@ -57,6 +59,10 @@ TEST(SampleText, AFaceGetsASentenceOfItsLanguageOrARunOfItsOwnCharacters)
         { "private use when there is nothing else", privateOnly, {}, QString::fromUcs4(privateOnly.constData(), 4) },
         { "symbols before the ASCII it also has", withAscii, {},
             QString::fromUcs4(Range(0x2190, 0x2193).constData(), 4) },
+        { "letters before punctuation and modifiers", symbolFace, {},
+            QString::fromUcs4(Range(0x0391, 0x0394).constData(), 4) },
+        { "punctuation when it has nothing else", Range(0x2018, 0x201D), {},
+            QString::fromUcs4(Range(0x2018, 0x201D).constData(), 6) },
         { "nothing to draw", Coverage(QStringLiteral(" \u200b")), {}, QString() },
     };
     for (const auto& c : cases)

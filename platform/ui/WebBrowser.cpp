@@ -7,6 +7,8 @@
 #include <QApplication>
 #include <QChildEvent>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPointer>
@@ -236,6 +238,44 @@ WebBrowser::WebBrowser(const QString& name, QWidget* parent)
     });
 }
 
+namespace {
+const QString DocumentStyleName = QStringLiteral("documentStyle");
+
+// Puts the style sheet in the document's head, or gives the one put there before the new text.
+QString DocumentStyleSource(const QString& css)
+{
+    const QString text = QString::fromUtf8(QJsonDocument(QJsonArray { css }).toJson(QJsonDocument::Compact));
+    return QStringLiteral("(function(c){var d=document,s=d.querySelector('style[data-glyphx-document]');"
+                          "if(!s){s=d.createElement('style');s.setAttribute('data-glyphx-document','');"
+                          "(d.head||d.documentElement).appendChild(s);}s.textContent=c;})(")
+        + text.mid(1).chopped(1) + QStringLiteral(");");
+}
+
+void SetDocumentStyleOf(QWebEnginePage* page, const QString& css)
+{
+    const QList<QWebEngineScript> old = page->scripts().find(DocumentStyleName);
+    for (const QWebEngineScript& script : old)
+        page->scripts().remove(script);
+    QWebEngineScript style;
+    style.setName(DocumentStyleName);
+    style.setInjectionPoint(QWebEngineScript::DocumentReady);
+    style.setWorldId(QWebEngineScript::ApplicationWorld);
+    style.setSourceCode(DocumentStyleSource(css));
+    page->scripts().insert(style);
+}
+} // namespace
+
+void WebBrowser::SetDocumentStyle(const QString& css)
+{
+    m_documentStyle = css;
+    for (SilentPage* page : { m_page, m_spare }) {
+        if (!page)
+            continue;
+        SetDocumentStyleOf(page, css);
+        page->runJavaScript(DocumentStyleSource(css), QWebEngineScript::ApplicationWorld);
+    }
+}
+
 SilentPage* WebBrowser::NewPage()
 {
     auto* page = new SilentPage(m_view);
@@ -270,6 +310,8 @@ SilentPage* WebBrowser::NewPage()
         "var t=':root{--glyphx-pane:'+getComputedStyle(b).width+'}';if(w.textContent!==t)w.textContent=t;};"
         "window.addEventListener('resize',window.__glyphxPane);})();"));
     page->scripts().insert(lazy);
+    if (!m_documentStyle.isEmpty())
+        SetDocumentStyleOf(page, m_documentStyle);
     QWebEngineSettings* s = page->settings();
     s->setAttribute(QWebEngineSettings::JavascriptEnabled, false);
     s->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);

@@ -138,6 +138,10 @@ public:
 
     QWebEngineView* View() const { return m_view; }
 
+    // A style sheet in the head of every document the control shows, the current one and those to
+    // come (the fonts its pages name, say): a body written stays as it was written.
+    void SetDocumentStyle(const QString& css);
+
     // The renderer's resident memory past which its page is replaced; 0 never replaces it.
     static constexpr qint64 DefaultRecycleBound = 192LL << 20;
     void SetRecycleBound(qint64 bytes) { m_recycleBound = bytes; }
@@ -196,6 +200,7 @@ private:
     qsizetype m_tailAt = 0;
     std::uint64_t m_tailBody = 0;
     std::map<std::int32_t, bool> m_options;
+    QString m_documentStyle;
 };
 
 } // namespace ui
