@@ -484,3 +484,46 @@ TEST_F(Browser, PastItsBoundTheRendererIsReplacedAndThePageKeepsWhatItWas)
 }
 
 } // namespace
+
+namespace {
+
+// The program's own style sheet is in every document the control shows, also after the renderer
+// is replaced, and never in the body written.
+TEST_F(Browser, TheDocumentStyleIsInEachDocumentAndNotInTheBody)
+{
+    web->SetDocumentStyle(QStringLiteral("p { letter-spacing: 7px }"));
+    web->SetRecycleBound(1); // every renderer is past it
+    ASSERT_TRUE(Blank());
+    QWebEnginePage* first = web->View()->page();
+    ui::HtmlBody body = web->Document().Body();
+    const QString page = QStringLiteral("<p>styled</p>");
+    body.SetInnerHTML(page);
+    ASSERT_TRUE(Written(1));
+    const QString spacing = QStringLiteral("getComputedStyle(document.querySelector('p')).letterSpacing");
+    EXPECT_EQ(testing_support::Eval(first, spacing).toString(), QStringLiteral("7px"));
+    EXPECT_EQ(body.InnerHTML(), page);
+
+    // A new sheet takes the old one's place in the document shown, and in those to come.
+    web->SetDocumentStyle(QStringLiteral("p { letter-spacing: 9px }"));
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return testing_support::Eval(first, spacing).toString() == QLatin1String("9px"); }, 10000));
+    EXPECT_EQ(
+        testing_support::Eval(first, QStringLiteral("document.querySelectorAll('style[data-glyphx-document]').length"))
+            .toInt(),
+        1);
+    // The spare page made already, and one made after.
+    for (int renderer = 0; renderer < 2; ++renderer) {
+        QWebEnginePage* before = web->View()->page();
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                body.SetInnerHTML(page);
+                return web->View()->page() != before;
+            },
+            20000));
+        ASSERT_TRUE(Written(1));
+        EXPECT_EQ(testing_support::Eval(web->View()->page(), spacing).toString(), QStringLiteral("9px")) << renderer;
+        EXPECT_EQ(body.InnerHTML(), page);
+    }
+}
+
+} // namespace
