@@ -16,6 +16,8 @@ namespace {
 
 // The letters and digits of the lines every block shows.
 const QString UsualLines = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789");
+// The user's markup looked at for its characters: a settings file may hold megabytes of it.
+constexpr qsizetype MaxCustomMarkup = 64 * 1024;
 // Longest own line, in UTF-16 units: a run of a face's characters is capped by count already.
 constexpr int MaxOwnLine = 160;
 
@@ -96,8 +98,9 @@ Additions ForFace(const QString& family, bool bold, bool italic, const QString& 
         if (cache.customText != customText) {
             cache.customText = customText;
             // The text the user's markup shows, not its tags.
-            cache.custom = customText.isEmpty() ? std::vector<char32_t> {}
-                                                : Needed(QTextDocumentFragment::fromHtml(customText).toPlainText());
+            cache.custom = customText.isEmpty()
+                ? std::vector<char32_t> {}
+                : Needed(QTextDocumentFragment::fromHtml(customText.left(MaxCustomMarkup)).toPlainText());
         }
     }
     // A device page asks for thousands of faces, each by its name as the tree has it.

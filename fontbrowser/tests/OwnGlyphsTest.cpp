@@ -233,14 +233,17 @@ TEST_F(OwnGlyphsPage, TheUsersTextDecidesForAFaceWithTheUsualLetters)
         bool lacking;
     };
     const Case cases[] = {
-        { "Your own custom text here, See option menu.", false }, { "Quick <b>brown</b> fox &amp; &lt;i&gt;", false },
+        { "Your own custom text here, See option menu.", false },
+        { "Quick <b>brown</b> fox &amp; &lt;i&gt;", false },
         { "<i>\xce\xa9\xce\xbc\xce\xad\xce\xb3\xce\xb1</i> &amp; fox", true }, // Greek in markup
         { "fox &#x2605;", true }, // a symbol written as a reference
         { "<span title=\"\xce\xa9\">fox</span>", false }, // an attribute shows nothing
+        { nullptr, true },
     };
+    const QString megabyte = QStringLiteral("<b>fox</b> \u03a9").repeated(80000);
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.custom);
-        const QString custom = QString::fromUtf8(c.custom);
+        SCOPED_TRACE(c.custom ? c.custom : "a megabyte of markup");
+        const QString custom = c.custom ? QString::fromUtf8(c.custom) : megabyte;
         Store("Settings", "CustomText", custom);
         const QString face = frmMain::FontSampleHTML(QStringLiteral("Glyphary Sans"), 3, true, false, false, false);
         const QString expected
