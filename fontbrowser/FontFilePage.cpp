@@ -1,7 +1,10 @@
 #include "FontFilePage.h"
 
+#include "DrawnSamples.h"
 #include "frmMain.h"
 #include "modBrowser.h"
+
+#include <QGuiApplication>
 
 namespace FontFilePage {
 
@@ -34,7 +37,12 @@ QString HTML(const std::vector<gdi::ResourceFace>& faces)
         if (faces.size() > 1)
             page += QStringLiteral("<h3>") + HtmlText(ShownName(face)) + QStringLiteral("</h3>");
         if (!face.outline) {
-            page += frmMain::DeviceFontHTML(ShownName(face));
+            // Drawn by the program from the file itself, else the notice.
+            QString drawn;
+            for (int size = 1; size <= 7; ++size)
+                drawn += DrawnSamples::FileBlockHTML(
+                    ShownName(face), face.file, face.index, size, {}, qGuiApp->devicePixelRatio());
+            page += drawn.isEmpty() ? frmMain::DeviceFontHTML(ShownName(face)) : drawn;
             continue;
         }
         for (int size = 1; size <= 7; ++size)

@@ -8,7 +8,8 @@
 
 namespace FontFilePage {
 
-// A face the page renderer cannot draw (a bitmap or Type 1 face) gets the device-font block.
+// A face the page renderer cannot draw (a bitmap or Type 1 face) is drawn by the program from its
+// file; one nothing draws gets the device-font block.
 QString HTML(const std::vector<gdi::ResourceFace>& faces);
 
 } // namespace FontFilePage

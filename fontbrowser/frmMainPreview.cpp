@@ -2,12 +2,15 @@
 // document's body in one assignment. Names go in as text; only the user's own sentence is markup.
 #include "frmMain.h"
 
+#include "DrawnSamples.h"
 #include "OwnGlyphs.h"
 #include "clsSettings.h"
 #include "modBrowser.h"
 #include "modMain.h"
 #include "runtime/ErrObject.h"
 #include "runtime/Settings.h"
+
+#include <QWebEngineView>
 
 namespace {
 
@@ -60,8 +63,11 @@ void frmMain::CreateDisplay(std::int32_t lIndex)
 
 QString frmMain::FacePageHTML(const QString& strFace, bool bBold, bool bItalic, bool bUnderline, bool bStrikethrough)
 {
-    if (!CanDisplayFont(strFace, 10, false, false, false, false))
-        return DeviceFontHTML(strFace);
+    if (!CanDisplayFont(strFace, 10, false, false, false, false)) {
+        const QString drawn = DrawnSamples::FamilyPageHTML(
+            strFace, { bBold, bItalic, bUnderline, bStrikethrough }, webDisplay->View()->devicePixelRatioF());
+        return drawn.isEmpty() ? DeviceFontHTML(strFace) : drawn;
+    }
     QString page;
     for (std::int32_t size = 1; size <= 7; ++size)
         page += FontSampleHTML(strFace, size, bBold, bItalic, bUnderline, bStrikethrough);
@@ -70,8 +76,11 @@ QString frmMain::FacePageHTML(const QString& strFace, bool bBold, bool bItalic, 
 
 QString frmMain::DeviceEntryHTML(const QString& strFace, bool bBold, bool bItalic, bool bUnderline, bool bStrikethrough)
 {
-    if (!CanDisplayFont(strFace, 10, false, false, false, false))
-        return DeviceFontHTML(strFace);
+    if (!CanDisplayFont(strFace, 10, false, false, false, false)) {
+        const QString drawn = DrawnSamples::FamilyBlockHTML(
+            strFace, 3, { bBold, bItalic, bUnderline, bStrikethrough }, webDisplay->View()->devicePixelRatioF());
+        return drawn.isEmpty() ? DeviceFontHTML(strFace) : drawn;
+    }
     return FontSampleHTML(strFace, 3, bBold, bItalic, bUnderline, bStrikethrough);
 }
 

@@ -1,5 +1,6 @@
-// Every face the tree shows is drawn in itself on its page, or its page says it cannot be shown:
-// names that CSS would drop or misread unquoted, and each format of font file.
+// Every face the tree shows is drawn in itself on its page, by the page or, for the faces the page
+// cannot draw, by the program in pictures: names that CSS would drop or misread unquoted, and each
+// format of font file.
 #include "MainWindowFixture.h"
 #include "NamedFonts.h"
 #include "PageProbe.h"
@@ -18,7 +19,7 @@ namespace {
 struct Face {
     const char* file;
     const char* family;
-    bool drawn; // in its own face; otherwise the page says it cannot be shown
+    bool drawn; // in its own face by the page; otherwise the program draws it in pictures
 };
 
 // The Nth entry's glyphs are 1.2 + 0.1 * N em wide (the font maker's rule), and every other face
@@ -78,7 +79,8 @@ protected:
             [&] {
                 d.text = testing_support::Eval(page, QStringLiteral("document.body.textContent")).toString();
                 return d.text.contains(QStringLiteral("0123456789"))
-                    || d.text.contains(QStringLiteral("can't be displayed"));
+                    || testing_support::Eval(page, QStringLiteral("document.querySelectorAll('img').length")).toInt()
+                    == 21;
             },
             20000);
         EXPECT_TRUE(ready) << "no page";
@@ -110,7 +112,8 @@ TEST_F(FaceRendering, EachFaceIsDrawnInItselfOrItsPageSaysItCannotBe)
         f->CreateDisplay(f->tvFontTree->SelectedItem().Index());
         const Drawn drawn = Measure(*f);
         if (!face.drawn) {
-            EXPECT_TRUE(drawn.text.contains(family + QStringLiteral("This is a device specific font")));
+            EXPECT_FALSE(drawn.text.contains(QStringLiteral("device specific font")));
+            EXPECT_TRUE(drawn.text.startsWith(family + QStringLiteral(" - Point Size = 8")));
             EXPECT_TRUE(drawn.lines.isEmpty());
             continue;
         }
@@ -122,7 +125,7 @@ TEST_F(FaceRendering, EachFaceIsDrawnInItselfOrItsPageSaysItCannotBe)
     EXPECT_TRUE(boxes->shown.empty());
 }
 
-// The device page puts every face among the others: each sample in its own face, the others noticed.
+// The device page puts every face among the others: each sample in its own face, by the page or in pictures.
 TEST_F(FaceRendering, TheDevicePageDrawsEachFaceInItself)
 {
     Store("Settings", "CustomText", QString());
@@ -142,7 +145,8 @@ TEST_F(FaceRendering, TheDevicePageDrawsEachFaceInItself)
                   "return b.querySelector('u').textContent===name+' - Point Size = 12'"
                   "||b.textContent.indexOf(name+'This is a device')===0;});"
                   "if(!p)return null;p.scrollIntoView();var e=p.querySelector('font[size=\"3\"]');"
-                  "if(!e)return 'notice';var r=document.createRange();r.setStart(e.firstChild,0);"
+                  "if(!e)return p.querySelectorAll('img').length===3?'pictures':'notice';var "
+                  "r=document.createRange();r.setStart(e.firstChild,0);"
                   "r.setEnd(e.firstChild,26);return r.getBoundingClientRect().width;})(")
             + QString::fromUtf8(
                 QJsonDocument(QJsonArray { QString::fromUtf8(face.family) }).toJson(QJsonDocument::Compact))
@@ -152,7 +156,7 @@ TEST_F(FaceRendering, TheDevicePageDrawsEachFaceInItself)
         const QVariant width = testing_support::Eval(page, find);
         ASSERT_FALSE(width.isNull()) << "the face has no block";
         if (!face.drawn) {
-            EXPECT_EQ(width.toString(), QStringLiteral("notice"));
+            EXPECT_EQ(width.toString(), QStringLiteral("pictures"));
             continue;
         }
         EXPECT_NEAR(width.toDouble() / 26, Em(n) * 16, PixelsPerGlyph);

@@ -186,8 +186,13 @@ TEST_F(FontFile, ACollectionShowsEachOfItsFacesAndABitmapFontIsAddedDirectly)
     ASSERT_TRUE(bitmap.opened);
     EXPECT_TRUE(bitmap.resourcesWhileOpen.isEmpty());
     EXPECT_TRUE(bitmap.familyWhileOpen);
-    EXPECT_EQ(bitmap.page, frmMain::DeviceFontHTML(QStringLiteral("Glyphary Bitmap Regular")))
-        << "the page draws no bitmap face";
+    // The page draws no bitmap face: the program does, from the file, a picture a line.
+    EXPECT_TRUE(
+        bitmap.page.startsWith(QStringLiteral("<p><font face=\"Arial\" size=\"2\"><u>Glyphary Bitmap Regular - "
+                                              "Point Size = 8</u></font><br><img src=\"data:image/png;base64,")))
+        << bitmap.page.left(300).toStdString();
+    EXPECT_EQ(bitmap.page.count(QStringLiteral("<img ")), 7 * 4);
+    EXPECT_FALSE(bitmap.page.contains(QStringLiteral("device specific")));
     EXPECT_FALSE(gdi::ScreenHasFamily(QStringLiteral("Glyphary Bitmap")));
 }
 

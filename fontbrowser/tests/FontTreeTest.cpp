@@ -89,9 +89,8 @@ TEST_F(FontTree, AtStartTheScreenIsSelectedCollapsedAndItsPageListsEveryFace)
     EXPECT_EQ(f->tvFontTree->SelectedItem().Key(), Screen);
     EXPECT_FALSE(f->tvFontTree->SelectedItem().Expanded());
     const QString page = Page(f);
-    for (const auto& [face, image] : ScreenFaces) // the bitmap face with its notice
-        EXPECT_TRUE(page.contains(QStringLiteral("<u>") + face + QStringLiteral(" - Point Size = 12</u>"))
-            || page.contains(QStringLiteral("<u>") + face + QStringLiteral("</u><br>This is a device specific font")))
+    for (const auto& [face, image] : ScreenFaces) // the bitmap face too, in pictures
+        EXPECT_TRUE(page.contains(QStringLiteral("<u>") + face + QStringLiteral(" - Point Size = 12</u>")))
             << face.toStdString();
     EXPECT_EQ(page.count(QStringLiteral("<p>")), static_cast<int>(ScreenFaces.size()));
     EXPECT_TRUE(boxes->shown.empty());

@@ -37,12 +37,15 @@ bool ImagesSettled(ui::WebBrowser& web)
     return testing_support::ImagesSettled(web.View()->page());
 }
 
-// The tags of the body's elements that are not ours (the blocks the page shows it in are).
+// The tags of the body's elements that are not ours (the blocks the page shows it in are, and the
+// pictures of the samples the program draws: its own data, with a style and a text and nothing else).
 QString ForeignElements(ui::WebBrowser& web)
 {
     return Eval(web,
         QStringLiteral("Array.from(document.body.querySelectorAll('*')).filter(function(e){"
-                       "return !e.matches('body>glyphx-block');}).map(function(e){return e.tagName;})"
+                       "return !e.matches('body>glyphx-block')&&!(e.tagName==='IMG'&&e.attributes.length===3"
+                       "&&e.getAttribute('src').indexOf('data:image/png;base64,')===0&&e.hasAttribute('style')"
+                       "&&e.hasAttribute('alt'));}).map(function(e){return e.tagName;})"
                        ".filter(function(t){return ['P','FONT','U','BR'].indexOf(t) < 0;}).join(',')"))
         .toString();
 }

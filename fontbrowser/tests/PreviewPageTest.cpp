@@ -1,5 +1,6 @@
 #include "MainWindowFixture.h"
 
+#include <QRegularExpression>
 #include <map>
 
 namespace {
@@ -37,6 +38,34 @@ QString Notice(const QString& face)
 {
     return QStringLiteral("<p><font face=\"Arial\" size=\"2\"><u>") + face
         + QStringLiteral("</u><br>This is a device specific font which can't be displayed.</font></p>");
+}
+
+// A block the program draws for a face the page cannot: the heading, then each line a picture
+// (written here without its data and size, which the drawing tests look at).
+QString Drawn(const QString& face, int size, std::array<bool, 4> styles, const QString& custom)
+{
+    static const int points[] = { 0, 8, 10, 12, 14, 18, 24, 36 };
+    QString s = QStringLiteral("<p><font face=\"Arial\" size=\"2\"><u>") + face + QStringLiteral(" - Point Size = ")
+        + QString::number(points[size]);
+    for (int i = 0; i < 4; ++i)
+        if (styles[i])
+            s += QStringLiteral(", ") + QString::fromUtf8(Words[i]);
+    s += QStringLiteral("</u></font><br>");
+    QStringList lines { QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ"), QStringLiteral("abcdefghijklmnopqrstuvwxyz"),
+        QStringLiteral("0123456789") };
+    if (!custom.isEmpty())
+        lines.prepend(custom);
+    for (QString& line : lines)
+        line = QStringLiteral("<img alt=\"") + line + QStringLiteral("\">");
+    return s + lines.join(QStringLiteral("<br>")) + QStringLiteral("</p>");
+}
+
+// The page with each picture's data and size left out.
+QString WithoutPictureData(QString page)
+{
+    static const QRegularExpression data(QStringLiteral(
+        "<img src=\"data:image/png;base64,[A-Za-z0-9+/=]+\" style=\"width:[0-9.]+px;height:[0-9.]+px\" "));
+    return page.replace(data, QStringLiteral("<img "));
 }
 
 QString SevenSizes(const QString& face, std::array<bool, 4> styles, const QString& custom)
@@ -101,7 +130,7 @@ TEST_P(PreviewPage, IsExactlyThePageOfTheNode)
     f->tvFontTree->SetSelectedItem(node);
     f->CreateDisplay(f->tvFontTree->SelectedItem().Index());
     EXPECT_TRUE(boxes->shown.empty());
-    EXPECT_EQ(f->webDisplay->Document().Body().InnerHTML(), c.expected);
+    EXPECT_EQ(WithoutPictureData(f->webDisplay->Document().Body().InnerHTML()), c.expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, PreviewPage,
@@ -112,7 +141,12 @@ INSTANTIATE_TEST_SUITE_P(Table, PreviewPage,
         PageCase { "FaceWithMarkupAndAllStyles", "Screen FontsGlyphary Sans Light", Custom::Markup, All,
             SevenSizes(QStringLiteral("Glyphary Sans Light"), All, Markup) },
         PageCase { "BitmapFaceThePageCannotDraw", "Screen FontsGlyphary Fixed", Custom::Absent, BoldOnly,
-            Notice(QStringLiteral("Glyphary Fixed")) },
+            [] {
+                QString page;
+                for (int n = 1; n <= 7; ++n)
+                    page += Drawn(QStringLiteral("Glyphary Fixed"), n, BoldOnly, Default);
+                return page;
+            }() },
         PageCase {
             "RejectedFaceWhateverTheStyles", "LaserCourier", Custom::Markup, All, Notice(QStringLiteral("Courier")) },
         PageCase { "DeviceWithoutFonts", "Empty", Custom::Absent, All,
@@ -122,7 +156,8 @@ INSTANTIATE_TEST_SUITE_P(Table, PreviewPage,
             Notice(QStringLiteral("Courier")) + Sample(QStringLiteral("Glyphary Sans"), 3, BoldOnly, Default) },
         PageCase { "ScreenDevicePage", "Screen Fonts", Custom::Empty, None,
             Sample(QStringLiteral("Glyphary Extraordinarily Long Family Name"), 3, None, QString())
-                + Notice(QStringLiteral("Glyphary Fixed")) + Sample(QStringLiteral("Glyphary Sans"), 3, None, QString())
+                + Drawn(QStringLiteral("Glyphary Fixed"), 3, None, QString())
+                + Sample(QStringLiteral("Glyphary Sans"), 3, None, QString())
                 + Sample(QStringLiteral("Glyphary Sans Light"), 3, None, QString())
                 + Sample(QStringLiteral("Glyphary Serif"), 3, None, QString()) }),
     [](const ::testing::TestParamInfo<PageCase>& i) { return std::string(i.param.name); });

@@ -14,6 +14,8 @@ namespace {
 // A sample line is short; a hostile one is cut rather than drawn a mile wide.
 constexpr int MaxCharacters = 1024;
 constexpr int MaxWidth = 16384;
+// Strikes and glyphs beyond these are a hostile file's, not a face's: not drawn at all.
+constexpr int MaxStrike = 512;
 
 struct Glyph {
     QImage coverage; // alpha only, or the colour bitmap itself
@@ -106,12 +108,13 @@ QImage DrawBitmapText(const QString& path, int index, int pixelSize, const QStri
         chosen = smallest;
         chosenHeight = smallestHeight;
     }
-    if (chosen < 0 || FT_Select_Size(face, chosen) != 0)
+    if (chosen < 0 || chosenHeight > MaxStrike || FT_Select_Size(face, chosen) != 0)
         return {};
     const int scale = chosenHeight == largestHeight ? std::clamp(pixelSize / std::max(1, chosenHeight), 1, 16) : 1;
 
-    const int ascender = static_cast<int>(face->size->metrics.ascender >> 6);
-    const int descender = static_cast<int>(-(face->size->metrics.descender >> 6));
+    // The file's own ascent and descent, kept within reason whatever its header claims.
+    const int ascender = static_cast<int>(std::clamp<FT_Pos>(face->size->metrics.ascender >> 6, 0, 2 * chosenHeight));
+    const int descender = static_cast<int>(std::clamp<FT_Pos>(-(face->size->metrics.descender >> 6), 0, chosenHeight));
     const int height = std::max(ascender + descender, chosenHeight);
     const int baseline = ascender > 0 ? ascender : chosenHeight;
 
@@ -125,11 +128,14 @@ QImage DrawBitmapText(const QString& path, int index, int pixelSize, const QStri
         if (gi == 0 || FT_Load_Glyph(face, gi, FT_LOAD_DEFAULT | FT_LOAD_RENDER | FT_LOAD_COLOR) != 0)
             continue;
         const FT_GlyphSlot slot = face->glyph;
+        if (slot->bitmap.width > static_cast<unsigned>(4 * chosenHeight)
+            || slot->bitmap.rows > static_cast<unsigned>(4 * chosenHeight))
+            continue;
         Glyph g;
         g.coverage = ImageOf(slot->bitmap, g.colour);
         g.x = pen + slot->bitmap_left;
         g.top = slot->bitmap_top;
-        pen += static_cast<int>(slot->advance.x >> 6);
+        pen += static_cast<int>(std::clamp<FT_Pos>(slot->advance.x >> 6, 0, 4 * chosenHeight));
         if (!g.coverage.isNull())
             glyphs.push_back(std::move(g));
     }

@@ -3,6 +3,8 @@
 #include "Gdi.h"
 #include "GdiInternal.h"
 
+#include <QFile>
+
 #include <fontconfig/fontconfig.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -213,7 +215,8 @@ std::optional<std::vector<ResourceFace>> AddNamed(FcConfig* config, const QByteA
         const QString format = PatternString(p, FC_FONTFORMAT);
         const QString family = PatternString(p, FC_FAMILY);
         faces.push_back({ face, family, PatternString(p, FC_STYLE), named ? QString::fromLatin1(name) : family,
-            scalable && (format == QLatin1String("TrueType") || format == QLatin1String("CFF")) });
+            scalable && (format == QLatin1String("TrueType") || format == QLatin1String("CFF")),
+            QFile::decodeName(file) });
     }
     std::sort(
         faces.begin(), faces.end(), [](const ResourceFace& a, const ResourceFace& b) { return a.index < b.index; });

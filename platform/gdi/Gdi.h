@@ -194,6 +194,7 @@ struct ResourceFace {
     // it shows this very face, even where an installed face has the same family and style.
     QString drawnAs;
     bool outline = false; // a TrueType or CFF face, which the page renderer draws
+    QString file; // the font file that holds it, which the program draws the other faces from
 };
 // The faces of an added resource, in the file's order; none for a resource not added.
 std::vector<ResourceFace> ResourceFaces(const char* lpszFilename);

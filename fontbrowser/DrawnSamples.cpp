@@ -1,0 +1,278 @@
+#include "DrawnSamples.h"
+
+#include "clsSettings.h"
+#include "frmMain.h"
+#include "modBrowser.h"
+
+#include "fontfacts/BitmapText.h"
+#include "fontfacts/FaceFiles.h"
+#include "fontfacts/OutlineText.h"
+
+#include <QBuffer>
+#include <QCache>
+#include <QFileInfo>
+#include <QHash>
+#include <QImage>
+#include <QRegularExpression>
+#include <QTextDocumentFragment>
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <optional>
+
+namespace DrawnSamples {
+
+namespace {
+
+const QString HeadingOpen = QStringLiteral("<p><font face=\"Arial\" size=\"2\"><u>");
+// The page's text colour.
+const QColor Ink = Qt::black;
+
+// A hostile sentence is cut long before it is drawn: so much markup read, so many lines and
+// characters of it drawn, and no picture wider than this (CSS pixels), its text clipped.
+constexpr qsizetype MaxMarkup = 16384;
+constexpr int MaxCustomLines = 8;
+constexpr qsizetype MaxLineCharacters = 256;
+constexpr int MaxPictureWidth = 4096;
+// Drawn pictures kept for the session, by the characters of their tags (two bytes each).
+constexpr int CachedCharacters = 24 * 1024 * 1024;
+constexpr int CachedKinds = 8192;
+// fontconfig's weights: semibold and above count as bold.
+constexpr int BoldWeight = 180;
+
+struct Source {
+    QString path;
+    int index = 0;
+    bool scalable = false;
+    bool makeBold = false; // the face is not bold itself
+    bool makeItalic = false;
+    QString stamp; // the file's size and time: a file changed within the session is drawn again
+};
+
+QString StampOf(const QString& path)
+{
+    const QFileInfo info(path);
+    return QString::number(info.size()) + QLatin1Char('@') + QString::number(info.lastModified().toMSecsSinceEpoch());
+}
+
+double PixelsOf(int htmlSize, double ratio)
+{
+    return frmMain::GetPointSize(htmlSize) * 96.0 / 72.0 * ratio;
+}
+
+// What a face's file is, read once a session: a family of bitmap files is looked through at every size.
+struct Kind {
+    bool readable = false; // FreeType reads a face there
+    QList<int> strikes; // none for a scalable face
+};
+Kind KindOf(const QString& path, int index)
+{
+    static QHash<QString, Kind> known;
+    const QString key = QString::number(index) + QLatin1Char('|') + StampOf(path) + QLatin1Char('|') + path;
+    if (const auto it = known.constFind(key); it != known.constEnd())
+        return *it;
+    if (known.size() >= CachedKinds)
+        known.clear();
+    Kind kind;
+    // Only a file on disk: fontconfig also lists faces Qt was given in memory, which no path opens.
+    if (path.startsWith(QLatin1Char('/'))) {
+        kind.strikes = fontfacts::BitmapStrikes(path, index);
+        kind.readable = !kind.strikes.isEmpty() || fontfacts::IsScalableFace(path, index);
+    }
+    known.insert(key, kind);
+    return kind;
+}
+
+// How far the face's best strike is from the size: the largest not above it, else the smallest.
+int StrikeMiss(const QList<int>& strikes, int pixels)
+{
+    int below = -1, above = INT_MAX;
+    for (const int s : strikes) {
+        if (s <= pixels)
+            below = std::max(below, s);
+        else
+            above = std::min(above, s);
+    }
+    if (below >= 0)
+        return pixels - below;
+    return above == INT_MAX ? INT_MAX / 2 : 1000 + above - pixels;
+}
+
+// The family's file that draws the styles asked for: the face with most of them and none other,
+// of normal width, and among bitmap files the one whose strike fits the size best.
+std::optional<Source> Choose(const QString& family, const Styles& styles, int pixels)
+{
+    const QList<fontfacts::FaceFile> files = fontfacts::FilesOfFamily(family);
+    std::optional<Source> best;
+    long long bestScore = 0;
+    for (const fontfacts::FaceFile& f : files) {
+        const bool bold = f.weight >= BoldWeight, italic = f.slant > 0;
+        const Kind kind = KindOf(f.path, f.index);
+        if (!kind.readable)
+            continue;
+        const QList<int>& strikes = kind.strikes;
+        long long score = 0;
+        if ((bold && !styles.bold) || (italic && !styles.italic))
+            score -= 1'000'000'000; // a last resort: a family of bold faces only is still drawn
+        score += ((bold && styles.bold) + (italic && styles.italic)) * 100'000'000LL;
+        score -= std::abs(f.width - 100) * 1'000'000LL;
+        if (!strikes.isEmpty())
+            score -= StrikeMiss(strikes, pixels);
+        if (!best || score > bestScore) {
+            best = Source { f.path, f.index, strikes.isEmpty(), styles.bold && !bold, styles.italic && !italic, {} };
+            bestScore = score;
+        }
+    }
+    if (best)
+        best->stamp = StampOf(best->path);
+    return best;
+}
+
+QString Number(double v)
+{
+    return QString::number(v, 'f', 2).remove(QRegularExpression(QStringLiteral("\\.?0+$")));
+}
+
+// The line as a picture tag, or nothing where the face draws none of it.
+QString Draw(const Source& source, int htmlSize, const Styles& styles, double ratio, const QString& line)
+{
+    fontfacts::BitmapTextStyle style;
+    style.bold = source.makeBold;
+    style.italic = source.makeItalic;
+    style.underline = styles.underline;
+    style.strikeout = styles.strikethrough;
+    style.ink = Ink;
+    const double pixels = PixelsOf(htmlSize, ratio);
+    QImage image = source.scalable
+        ? fontfacts::DrawOutlineText(source.path, source.index, pixels, line, style)
+        : fontfacts::DrawBitmapText(source.path, source.index, static_cast<int>(std::lround(pixels)), line, style);
+    if (image.isNull())
+        return {};
+    const int widest = static_cast<int>(MaxPictureWidth * ratio);
+    if (image.width() > widest)
+        image = image.copy(0, 0, widest, image.height());
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    if (!image.save(&buffer, "PNG"))
+        return {};
+    return QStringLiteral("<img src=\"data:image/png;base64,") + QString::fromLatin1(png.toBase64())
+        + QStringLiteral("\" style=\"width:") + Number(image.width() / ratio) + QStringLiteral("px;height:")
+        + Number(image.height() / ratio) + QStringLiteral("px\" alt=\"") + HtmlText(line) + QStringLiteral("\">");
+}
+
+QString CachedDraw(const Source& source, int htmlSize, const Styles& styles, double ratio, const QString& line)
+{
+    static QCache<QString, QString> drawn(CachedCharacters);
+    QString key;
+    key.reserve(source.path.size() + line.size() + 40);
+    key += source.path + QLatin1Char('\n') + source.stamp + QLatin1Char('\n') + QString::number(source.index)
+        + QLatin1Char('\n') + QString::number(htmlSize) + QLatin1Char('\n') + Number(ratio) + QLatin1Char('\n')
+        + QLatin1Char(source.scalable ? 's' : 'b') + QLatin1Char(source.makeBold ? 'B' : '-')
+        + QLatin1Char(source.makeItalic ? 'I' : '-') + QLatin1Char(styles.underline ? 'U' : '-')
+        + QLatin1Char(styles.strikethrough ? 'S' : '-') + QLatin1Char('\n') + line;
+    if (const QString* known = drawn.object(key))
+        return *known;
+    QString tag = Draw(source, htmlSize, styles, ratio, line);
+    drawn.insert(key, new QString(tag), static_cast<int>(std::min<qsizetype>(tag.size() + key.size(), INT_MAX / 2)));
+    return tag;
+}
+
+QString Heading(const QString& name, int htmlSize, const Styles& styles)
+{
+    QString html = HeadingOpen + HtmlText(name) + QStringLiteral(" - Point Size = ")
+        + QString::number(frmMain::GetPointSize(htmlSize));
+    if (styles.bold)
+        html += QStringLiteral(", Bold");
+    if (styles.italic)
+        html += QStringLiteral(", Italic");
+    if (styles.underline)
+        html += QStringLiteral(", Underline");
+    if (styles.strikethrough)
+        html += QStringLiteral(", Strikethrough");
+    return html + QStringLiteral("</u></font><br>");
+}
+
+QString Block(const QString& name, const Source& source, int htmlSize, const Styles& styles, double ratio)
+{
+    QString lines;
+    for (const QString& line : SampleLines(clsSettings().CustomText())) {
+        const QString tag = CachedDraw(source, htmlSize, styles, ratio, line);
+        if (tag.isEmpty())
+            continue;
+        if (!lines.isEmpty())
+            lines += QStringLiteral("<br>");
+        lines += tag;
+    }
+    if (lines.isEmpty())
+        return {};
+    return Heading(name, htmlSize, styles) + lines + QStringLiteral("</p>");
+}
+
+double SaneRatio(double ratio)
+{
+    return ratio >= 1 && ratio <= 4 ? ratio : 1;
+}
+
+} // namespace
+
+QStringList SampleLines(const QString& customMarkup)
+{
+    // The same sentence is asked for by every face of a device's page: its text is read once.
+    static QString lastMarkup;
+    static QStringList lastLines;
+    static bool read = false;
+    if (!read || customMarkup != lastMarkup) {
+        QStringList lines;
+        if (!customMarkup.isEmpty()) {
+            const QString plain = QTextDocumentFragment::fromHtml(customMarkup.left(MaxMarkup)).toPlainText();
+            for (QString line : plain.split(QRegularExpression(QStringLiteral("[\\n\\r\\x{2028}\\x{2029}]")))) {
+                line = line.simplified();
+                if (line.isEmpty())
+                    continue;
+                if (line.size() > MaxLineCharacters)
+                    line.truncate(
+                        line.at(MaxLineCharacters - 1).isHighSurrogate() ? MaxLineCharacters - 1 : MaxLineCharacters);
+                lines << line;
+                if (lines.size() == MaxCustomLines)
+                    break;
+            }
+        }
+        lines << QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ") << QStringLiteral("abcdefghijklmnopqrstuvwxyz")
+              << QStringLiteral("0123456789");
+        lastMarkup = customMarkup;
+        lastLines = lines;
+        read = true;
+    }
+    return lastLines;
+}
+
+QString FamilyBlockHTML(const QString& family, int htmlSize, const Styles& styles, double ratio)
+{
+    ratio = SaneRatio(ratio);
+    const std::optional<Source> source
+        = Choose(family, styles, static_cast<int>(std::lround(PixelsOf(htmlSize, ratio))));
+    return source ? Block(family, *source, htmlSize, styles, ratio) : QString();
+}
+
+QString FamilyPageHTML(const QString& family, const Styles& styles, double ratio)
+{
+    QString page;
+    for (int size = 1; size <= 7; ++size)
+        page += FamilyBlockHTML(family, size, styles, ratio);
+    return page;
+}
+
+QString FileBlockHTML(
+    const QString& shownName, const QString& path, int index, int htmlSize, const Styles& styles, double ratio)
+{
+    ratio = SaneRatio(ratio);
+    const Kind kind = KindOf(path, index);
+    if (!kind.readable)
+        return {};
+    const Source source { path, index, kind.strikes.isEmpty(), styles.bold, styles.italic, StampOf(path) };
+    return Block(shownName, source, htmlSize, styles, ratio);
+}
+
+} // namespace DrawnSamples
