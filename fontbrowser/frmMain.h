@@ -105,7 +105,8 @@ public:
     bool CanDisplayFont(
         const QString& strFace, std::int32_t lSize, bool bBold, bool bItalic, bool bUnderline, bool bStrikethrough);
     // A face's own page (its seven samples) and its entry on its device's page (one sample),
-    // each the notice instead for a face the screen cannot show.
+    // a face the page renderer cannot draw drawn by the program in pictures (DrawnSamples), and
+    // the notice for one nothing draws.
     QString FacePageHTML(const QString& strFace, bool bBold, bool bItalic, bool bUnderline, bool bStrikethrough);
     QString DeviceEntryHTML(const QString& strFace, bool bBold, bool bItalic, bool bUnderline, bool bStrikethrough);
     static QString FontSampleHTML(
