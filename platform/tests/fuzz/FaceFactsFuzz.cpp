@@ -4,6 +4,7 @@
 #include "fontfacts/BitmapText.h"
 #include "fontfacts/FaceFacts.h"
 #include "fontfacts/LayoutFeatures.h"
+#include "fontfacts/OutlineText.h"
 #include "fontfacts/ShownText.h"
 
 #include <QByteArray>
@@ -35,6 +36,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fontfacts::BitmapTextStyle style;
     style.italic = style.bold = (size > 1 && (data[1] & 1));
     (void)fontfacts::DrawBitmapText(path, index, 1 + (size > 2 ? data[2] % 40 : 12), QStringLiteral("Ag\u00e9"), style);
+    (void)fontfacts::DrawOutlineText(
+        path, index, 1 + (size > 2 ? data[2] % 40 : 12), QStringLiteral("Ag\u00e9"), style);
     (void)fontfacts::FeatureTags(bytes);
     (void)fontfacts::Visible(QString::fromUtf8(bytes));
     (void)fontfacts::LanguageName(QString::fromUtf8(bytes.left(64)));
