@@ -14,6 +14,7 @@
 #include <QJsonObject>
 #include <QPrinter>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWebEngineView>
@@ -203,6 +204,18 @@ TEST_F(DrawnSamplesPage, ABitmapFamilyIsDrawnAtEverySizeFromItsStrikes)
     EXPECT_GT(blocks[6].pictures[1].image.height(), blocks[0].pictures[1].image.height());
     EXPECT_EQ(blocks[0].pictures[0].image.width(), 12 * QStringLiteral("Quick brown fox  dog").size())
         << "the character the face lacks is left out";
+
+    // On a screen of two device pixels a CSS pixel, the strike of twice the size, shown at the same CSS size.
+    const QString sharp = DrawnSamples::FamilyBlockHTML(Terminal, 3, {}, 2.0);
+    const QRegularExpression picture(
+        QStringLiteral("base64,([A-Za-z0-9+/=]+)\" style=\"width:([0-9.]+)px;height:([0-9.]+)px\" "
+                       "alt=\"ABCDEFGHIJKLMNOPQRSTUVWXYZ\""));
+    const QRegularExpressionMatch m = picture.match(sharp);
+    ASSERT_TRUE(m.hasMatch()) << sharp.left(300).toStdString();
+    const QImage twice = QImage::fromData(QByteArray::fromBase64(m.captured(1).toLatin1()), "PNG");
+    EXPECT_EQ(twice.height(), 32) << "the 32-pixel strike";
+    EXPECT_EQ(m.captured(3).toDouble(), 16);
+    EXPECT_EQ(m.captured(2).toDouble(), twice.width() / 2.0);
 }
 
 // Bold takes the family's own bold face where it has one, the rest are drawn over the face.
