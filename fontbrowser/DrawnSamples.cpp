@@ -134,19 +134,9 @@ QString Number(double v)
     return QString::number(v, 'f', 2).remove(QRegularExpression(QStringLiteral("\\.?0+$")));
 }
 
-// The line as a picture tag, or nothing where the face draws none of it.
-QString Draw(const Source& source, int htmlSize, const Styles& styles, double ratio, const QString& line)
+// The line's picture as a tag, or nothing where the face draws none of it.
+QString Tag(QImage image, double ratio, const QString& line)
 {
-    fontfacts::BitmapTextStyle style;
-    style.bold = source.makeBold;
-    style.italic = source.makeItalic;
-    style.underline = styles.underline;
-    style.strikeout = styles.strikethrough;
-    style.ink = Ink;
-    const double pixels = PixelsOf(htmlSize, ratio);
-    QImage image = source.scalable
-        ? fontfacts::DrawOutlineText(source.path, source.index, pixels, line, style)
-        : fontfacts::DrawBitmapText(source.path, source.index, static_cast<int>(std::lround(pixels)), line, style);
     if (image.isNull())
         return {};
     const int widest = static_cast<int>(MaxPictureWidth * ratio);
@@ -162,21 +152,53 @@ QString Draw(const Source& source, int htmlSize, const Styles& styles, double ra
         + Number(image.height() / ratio) + QStringLiteral("px\" alt=\"") + HtmlText(line) + QStringLiteral("\">");
 }
 
-QString CachedDraw(const Source& source, int htmlSize, const Styles& styles, double ratio, const QString& line)
+QString Key(const Source& source, int htmlSize, const Styles& styles, double ratio, const QString& line)
 {
-    static QCache<QString, QString> drawn(CachedCharacters);
     QString key;
-    key.reserve(source.path.size() + line.size() + 40);
+    key.reserve(source.path.size() + source.stamp.size() + line.size() + 40);
     key += source.path + QLatin1Char('\n') + source.stamp + QLatin1Char('\n') + QString::number(source.index)
         + QLatin1Char('\n') + QString::number(htmlSize) + QLatin1Char('\n') + Number(ratio) + QLatin1Char('\n')
         + QLatin1Char(source.scalable ? 's' : 'b') + QLatin1Char(source.makeBold ? 'B' : '-')
         + QLatin1Char(source.makeItalic ? 'I' : '-') + QLatin1Char(styles.underline ? 'U' : '-')
         + QLatin1Char(styles.strikethrough ? 'S' : '-') + QLatin1Char('\n') + line;
-    if (const QString* known = drawn.object(key))
-        return *known;
-    QString tag = Draw(source, htmlSize, styles, ratio, line);
-    drawn.insert(key, new QString(tag), static_cast<int>(std::min<qsizetype>(tag.size() + key.size(), INT_MAX / 2)));
-    return tag;
+    return key;
+}
+
+// Each line's tag, from the session's pictures or drawn, those missing with one reading of the file.
+QStringList Tags(const Source& source, int htmlSize, const Styles& styles, double ratio, const QStringList& lines)
+{
+    static QCache<QString, QString> drawn(CachedCharacters);
+    QStringList tags, keys, missing;
+    QList<int> at;
+    for (const QString& line : lines) {
+        keys << Key(source, htmlSize, styles, ratio, line);
+        const QString* known = drawn.object(keys.last());
+        tags << (known ? *known : QString());
+        if (!known) {
+            at << static_cast<int>(tags.size() - 1);
+            missing << line;
+        }
+    }
+    if (missing.isEmpty())
+        return tags;
+    fontfacts::BitmapTextStyle style;
+    style.bold = source.makeBold;
+    style.italic = source.makeItalic;
+    style.underline = styles.underline;
+    style.strikeout = styles.strikethrough;
+    style.ink = Ink;
+    const double pixels = PixelsOf(htmlSize, ratio);
+    const QList<QImage> images = source.scalable
+        ? fontfacts::DrawOutlineLines(source.path, source.index, pixels, missing, style)
+        : fontfacts::DrawBitmapLines(source.path, source.index, static_cast<int>(std::lround(pixels)), missing, style);
+    for (qsizetype i = 0; i < at.size(); ++i) {
+        const QString tag = Tag(images.value(i), ratio, missing[i]);
+        tags[at[i]] = tag;
+        const QString& key = keys[at[i]];
+        drawn.insert(
+            key, new QString(tag), static_cast<int>(std::min<qsizetype>(tag.size() + key.size(), INT_MAX / 2)));
+    }
+    return tags;
 }
 
 QString Heading(const QString& name, int htmlSize, const Styles& styles)
@@ -197,8 +219,7 @@ QString Heading(const QString& name, int htmlSize, const Styles& styles)
 QString Block(const QString& name, const Source& source, int htmlSize, const Styles& styles, double ratio)
 {
     QString lines;
-    for (const QString& line : SampleLines(clsSettings().CustomText())) {
-        const QString tag = CachedDraw(source, htmlSize, styles, ratio, line);
+    for (const QString& tag : Tags(source, htmlSize, styles, ratio, SampleLines(clsSettings().CustomText()))) {
         if (tag.isEmpty())
             continue;
         if (!lines.isEmpty())

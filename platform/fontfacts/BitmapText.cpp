@@ -75,49 +75,17 @@ QList<int> BitmapStrikes(const QString& path, int index)
     return strikes;
 }
 
-QImage DrawBitmapText(const QString& path, int index, int pixelSize, const QString& text, const BitmapTextStyle& style)
+namespace {
+
+// The strike chosen for a size, and the face's lines in it.
+struct Strike {
+    int chosenHeight, scale, ascender, descender, height, baseline;
+};
+
+QImage DrawLine(FT_Face face, const Strike& strike, const QString& text, const BitmapTextStyle& style)
 {
-    const detail::OpenFile file(path);
-    detail::Library library;
-    detail::Face holder;
-    if (!file.Ok() || !library.ft || index < 0 || pixelSize <= 0
-        || FT_New_Face(library.ft, file.Name().constData(), index, &holder.face) != 0)
-        return {};
-    FT_Face face = holder.face;
-    if (FT_IS_SCALABLE(face) || face->num_fixed_sizes <= 0)
-        return {};
-
-    // The largest strike not above the size, else the smallest; enlarged by whole pixels beyond the largest.
-    int chosen = -1, chosenHeight = 0, smallest = -1, smallestHeight = 0, largestHeight = 0;
-    for (FT_Int i = 0; i < face->num_fixed_sizes; ++i) {
-        const FT_Bitmap_Size& s = face->available_sizes[i];
-        const int height = s.y_ppem ? static_cast<int>((s.y_ppem + 32) >> 6) : s.height;
-        if (height <= 0)
-            continue;
-        largestHeight = std::max(largestHeight, height);
-        if (height <= pixelSize && height > chosenHeight) {
-            chosen = i;
-            chosenHeight = height;
-        }
-        if (smallest < 0 || height < smallestHeight) {
-            smallest = i;
-            smallestHeight = height;
-        }
-    }
-    if (chosen < 0) {
-        chosen = smallest;
-        chosenHeight = smallestHeight;
-    }
-    if (chosen < 0 || chosenHeight > MaxStrike || FT_Select_Size(face, chosen) != 0)
-        return {};
-    const int scale = chosenHeight == largestHeight ? std::clamp(pixelSize / std::max(1, chosenHeight), 1, 16) : 1;
-
-    // The file's own ascent and descent, kept within reason whatever its header claims.
-    const int ascender = static_cast<int>(std::clamp<FT_Pos>(face->size->metrics.ascender >> 6, 0, 2 * chosenHeight));
-    const int descender = static_cast<int>(std::clamp<FT_Pos>(-(face->size->metrics.descender >> 6), 0, chosenHeight));
-    const int height = std::max(ascender + descender, chosenHeight);
-    const int baseline = ascender > 0 ? ascender : chosenHeight;
-
+    const int chosenHeight = strike.chosenHeight, scale = strike.scale, ascender = strike.ascender,
+              height = strike.height, baseline = strike.baseline;
     std::vector<Glyph> glyphs;
     int pen = 0;
     int taken = 0;
@@ -196,6 +164,63 @@ QImage DrawBitmapText(const QString& path, int index, int pixelSize, const QStri
         image = image.scaled(
             image.width() * scale, image.height() * scale, Qt::IgnoreAspectRatio, Qt::FastTransformation);
     return image;
+}
+
+} // namespace
+
+QList<QImage> DrawBitmapLines(
+    const QString& path, int index, int pixelSize, const QStringList& texts, const BitmapTextStyle& style)
+{
+    const detail::OpenFile file(path);
+    detail::Library library;
+    detail::Face holder;
+    if (!file.Ok() || !library.ft || index < 0 || pixelSize <= 0
+        || FT_New_Face(library.ft, file.Name().constData(), index, &holder.face) != 0)
+        return {};
+    FT_Face face = holder.face;
+    if (FT_IS_SCALABLE(face) || face->num_fixed_sizes <= 0)
+        return {};
+
+    // The largest strike not above the size, else the smallest; enlarged by whole pixels beyond the largest.
+    int chosen = -1, chosenHeight = 0, smallest = -1, smallestHeight = 0, largestHeight = 0;
+    for (FT_Int i = 0; i < face->num_fixed_sizes; ++i) {
+        const FT_Bitmap_Size& s = face->available_sizes[i];
+        const int height = s.y_ppem ? static_cast<int>((s.y_ppem + 32) >> 6) : s.height;
+        if (height <= 0)
+            continue;
+        largestHeight = std::max(largestHeight, height);
+        if (height <= pixelSize && height > chosenHeight) {
+            chosen = i;
+            chosenHeight = height;
+        }
+        if (smallest < 0 || height < smallestHeight) {
+            smallest = i;
+            smallestHeight = height;
+        }
+    }
+    if (chosen < 0) {
+        chosen = smallest;
+        chosenHeight = smallestHeight;
+    }
+    if (chosen < 0 || chosenHeight > MaxStrike || FT_Select_Size(face, chosen) != 0)
+        return {};
+    const int scale = chosenHeight == largestHeight ? std::clamp(pixelSize / std::max(1, chosenHeight), 1, 16) : 1;
+
+    // The file's own ascent and descent, kept within reason whatever its header claims.
+    const int ascender = static_cast<int>(std::clamp<FT_Pos>(face->size->metrics.ascender >> 6, 0, 2 * chosenHeight));
+    const int descender = static_cast<int>(std::clamp<FT_Pos>(-(face->size->metrics.descender >> 6), 0, chosenHeight));
+    const int height = std::max(ascender + descender, chosenHeight);
+    const int baseline = ascender > 0 ? ascender : chosenHeight;
+
+    QList<QImage> images;
+    for (const QString& text : texts)
+        images.append(DrawLine(face, { chosenHeight, scale, ascender, descender, height, baseline }, text, style));
+    return images;
+}
+
+QImage DrawBitmapText(const QString& path, int index, int pixelSize, const QString& text, const BitmapTextStyle& style)
+{
+    return DrawBitmapLines(path, index, pixelSize, { text }, style).value(0);
 }
 
 } // namespace fontfacts

@@ -6,6 +6,7 @@
 #include <QColor>
 #include <QImage>
 #include <QString>
+#include <QStringList>
 
 namespace fontfacts {
 
@@ -21,6 +22,11 @@ struct BitmapTextStyle {
 // bitmap face or the text has nothing the face draws. Characters the face lacks are left out.
 QImage DrawBitmapText(
     const QString& path, int index, int pixelSize, const QString& text, const BitmapTextStyle& style = {});
+
+// Several texts drawn so, the file read once: one image for each text, in order (null ones among
+// them); none where the file holds no bitmap face.
+QList<QImage> DrawBitmapLines(
+    const QString& path, int index, int pixelSize, const QStringList& texts, const BitmapTextStyle& style = {});
 
 // The strike heights (pixels) the face's file offers, smallest first; empty for a scalable face.
 QList<int> BitmapStrikes(const QString& path, int index);

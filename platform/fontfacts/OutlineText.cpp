@@ -63,37 +63,20 @@ bool OpenScalable(const detail::OpenFile& file, detail::Library& library, detail
         && FT_New_Face(library.ft, file.Name().constData(), index, &face.face) == 0 && FT_IS_SCALABLE(face.face);
 }
 
-} // namespace
+// The size chosen, and the face's lines at it.
+struct Size {
+    double pixelSize, ascent, descent;
+    int baseline, height;
+    FT_Pos strength;
+};
 
-bool IsScalableFace(const QString& path, int index)
+QImage DrawLine(FT_Face face, const Size& size, const QString& text, const BitmapTextStyle& style)
 {
-    const detail::OpenFile file(path);
-    detail::Library library;
-    detail::Face face;
-    return OpenScalable(file, library, face, index);
-}
-
-QImage DrawOutlineText(
-    const QString& path, int index, double pixelSize, const QString& text, const BitmapTextStyle& style)
-{
-    if (!(pixelSize >= 1 && pixelSize <= MaxPixelSize) || text.isEmpty())
+    if (text.isEmpty())
         return {};
-    const detail::OpenFile file(path);
-    detail::Library library;
-    detail::Face holder;
-    if (!OpenScalable(file, library, holder, index))
-        return {};
-    FT_Face face = holder.face;
-    if (FT_Set_Char_Size(face, 0, static_cast<FT_F26Dot6>(std::lround(pixelSize * 64)), 72, 72) != 0)
-        return {};
-
-    // The face's own ascent and descent, kept within reason whatever its header claims.
-    const double ascent = std::clamp(Pixels(face->size->metrics.ascender), pixelSize * 0.5, pixelSize * 2);
-    const double descent = std::clamp(-Pixels(face->size->metrics.descender), 0.0, pixelSize);
-    const int baseline = static_cast<int>(std::ceil(ascent));
-    const int height = std::max(1, baseline + static_cast<int>(std::ceil(descent)));
-    const FT_Pos strength = style.bold ? std::max<FT_Pos>(16, std::lround(pixelSize * 64 / 24)) : 0;
-
+    const double pixelSize = size.pixelSize, ascent = size.ascent, descent = size.descent;
+    const int baseline = size.baseline, height = size.height;
+    const FT_Pos strength = size.strength;
     QPainterPath ink;
     const FT_Outline_Funcs funcs { MoveTo, LineTo, ConicTo, CubicTo, 0, 0 };
     double pen = 0;
@@ -155,6 +138,49 @@ QImage DrawOutlineText(
         painter.fillRect(
             0, baseline - static_cast<int>(std::lround(pixelSize * 0.28)) - rule / 2, width, rule, style.ink);
     return image;
+}
+
+} // namespace
+
+bool IsScalableFace(const QString& path, int index)
+{
+    const detail::OpenFile file(path);
+    detail::Library library;
+    detail::Face face;
+    return OpenScalable(file, library, face, index);
+}
+
+QList<QImage> DrawOutlineLines(
+    const QString& path, int index, double pixelSize, const QStringList& texts, const BitmapTextStyle& style)
+{
+    if (!(pixelSize >= 1 && pixelSize <= MaxPixelSize))
+        return {};
+    const detail::OpenFile file(path);
+    detail::Library library;
+    detail::Face holder;
+    if (!OpenScalable(file, library, holder, index))
+        return {};
+    FT_Face face = holder.face;
+    if (FT_Set_Char_Size(face, 0, static_cast<FT_F26Dot6>(std::lround(pixelSize * 64)), 72, 72) != 0)
+        return {};
+
+    // The face's own ascent and descent, kept within reason whatever its header claims.
+    const double ascent = std::clamp(Pixels(face->size->metrics.ascender), pixelSize * 0.5, pixelSize * 2);
+    const double descent = std::clamp(-Pixels(face->size->metrics.descender), 0.0, pixelSize);
+    const int baseline = static_cast<int>(std::ceil(ascent));
+    const int height = std::max(1, baseline + static_cast<int>(std::ceil(descent)));
+    const FT_Pos strength = style.bold ? std::max<FT_Pos>(16, std::lround(pixelSize * 64 / 24)) : 0;
+
+    QList<QImage> images;
+    for (const QString& text : texts)
+        images.append(DrawLine(face, { pixelSize, ascent, descent, baseline, height, strength }, text, style));
+    return images;
+}
+
+QImage DrawOutlineText(
+    const QString& path, int index, double pixelSize, const QString& text, const BitmapTextStyle& style)
+{
+    return DrawOutlineLines(path, index, pixelSize, { text }, style).value(0);
 }
 
 } // namespace fontfacts

@@ -6,6 +6,7 @@
 
 #include <QImage>
 #include <QString>
+#include <QStringList>
 
 namespace fontfacts {
 
@@ -15,6 +16,11 @@ namespace fontfacts {
 // holds no scalable face or the text has nothing the face draws.
 QImage DrawOutlineText(
     const QString& path, int index, double pixelSize, const QString& text, const BitmapTextStyle& style = {});
+
+// Several texts drawn so, the file read once: one image for each text, in order (null ones among
+// them); none where the file holds no scalable face.
+QList<QImage> DrawOutlineLines(
+    const QString& path, int index, double pixelSize, const QStringList& texts, const BitmapTextStyle& style = {});
 
 // Whether the face in the file is scalable; false where it cannot be read.
 bool IsScalableFace(const QString& path, int index);
