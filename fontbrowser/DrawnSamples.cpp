@@ -38,6 +38,7 @@ constexpr int MaxPictureWidth = 4096;
 // Drawn pictures kept for the session, by the characters of their tags (two bytes each).
 constexpr int CachedCharacters = 24 * 1024 * 1024;
 constexpr int CachedKinds = 8192;
+constexpr qint64 MaxDrawnFile = 32LL * 1024 * 1024;
 // fontconfig's weights: semibold and above count as bold.
 constexpr int BoldWeight = 180;
 
@@ -76,7 +77,9 @@ Kind KindOf(const QString& path, int index)
         known.clear();
     Kind kind;
     // Only a file on disk: fontconfig also lists faces Qt was given in memory, which no path opens.
-    if (path.startsWith(QLatin1Char('/'))) {
+    // FreeType reads a bitmap file whole each time it opens it: a file far beyond any real face's is
+    // not drawn.
+    if (path.startsWith(QLatin1Char('/')) && QFileInfo(path).size() <= MaxDrawnFile) {
         kind.strikes = fontfacts::BitmapStrikes(path, index);
         kind.readable = !kind.strikes.isEmpty() || fontfacts::IsScalableFace(path, index);
     }

@@ -299,7 +299,7 @@ TEST_F(DrawnSamplesPage, WhatNothingDrawsKeepsTheNoticeAndHostileFacesAreCapped)
     frmMain* f = Start();
     ASSERT_NE(f, nullptr);
     ASSERT_TRUE(QFile::remove(gone.filePath(QStringLiteral("gone.bdf"))));
-    for (const char* face : { "Zzyx Blank", "Zzyx Huge" }) {
+    for (const char* face : { "Zzyx Blank", "Zzyx Huge", "Zzyx Oversize" }) {
         SCOPED_TRACE(face);
         ASSERT_NO_FATAL_FAILURE(Show(*f, QStringLiteral("Screen Fonts") + QString::fromUtf8(face)));
         EXPECT_EQ(PageOf(*f), frmMain::DeviceFontHTML(QString::fromUtf8(face)));

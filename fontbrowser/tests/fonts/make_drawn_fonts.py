@@ -9,6 +9,7 @@ blank.bdf             "Zzyx Blank", a bitmap face with none of the samples' char
 huge.bdf              "Zzyx Huge", a bitmap face whose only strike is 600 pixels high
 tall.bdf              "Zzyx Tall", an 8-pixel face whose header claims an ascent of 30,000 pixels
 markup.bdf            a bitmap face whose family name is markup
+oversize.bdf          "Zzyx Oversize", an 8-pixel face padded with comments to 33 MiB
 """
 import os
 import sys
@@ -68,6 +69,8 @@ def main(outdir):
     write(os.path.join(outdir, "huge.bdf"), bdf("Zzyx Huge", 600, chars="A"))
     write(os.path.join(outdir, "tall.bdf"), bdf("Zzyx Tall", 8, ascent=30000))
     write(os.path.join(outdir, "markup.bdf"), bdf(MARKUP_FAMILY, 8))
+    padding = ("COMMENT " + "x" * 1015 + "\n") * (33 * 1024)
+    write(os.path.join(outdir, "oversize.bdf"), bdf("Zzyx Oversize", 8).replace("\n", "\n" + padding, 1))
 
 
 if __name__ == "__main__":
