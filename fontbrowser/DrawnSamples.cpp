@@ -31,7 +31,7 @@ const QColor Ink = Qt::black;
 
 // A hostile sentence is cut long before it is drawn: so much markup read, so many lines and
 // characters of it drawn, and no picture wider than this (CSS pixels), its text clipped.
-constexpr qsizetype MaxMarkup = 16384;
+constexpr qsizetype MaxMarkup = 4096; // Qt reads deeply nested markup in time that grows fast with it
 constexpr int MaxCustomLines = 8;
 constexpr qsizetype MaxLineCharacters = 256;
 constexpr int MaxPictureWidth = 4096;

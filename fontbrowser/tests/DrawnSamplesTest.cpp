@@ -330,6 +330,8 @@ TEST_F(DrawnSamplesPage, WhatNothingDrawsKeepsTheNoticeAndHostileFacesAreCapped)
     const QStringList lines = DrawnSamples::SampleLines(hostile);
     ASSERT_EQ(lines.size(), 4);
     EXPECT_EQ(lines[0], QString(256, u'A'));
+    EXPECT_EQ(DrawnSamples::SampleLines(QStringLiteral("<b>").repeated(30000) + QStringLiteral("deep")).size(), 3)
+        << "markup nested beyond what is read leaves no line";
     Store("Settings", "CustomText", hostile);
     ASSERT_NO_FATAL_FAILURE(Show(*f, QStringLiteral("Screen Fonts") + Terminal));
     const QList<Block> cut = FaceBlocks(*f);
