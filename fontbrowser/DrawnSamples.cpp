@@ -132,9 +132,11 @@ std::optional<Source> Choose(const QString& family, const Styles& styles, int pi
     return best;
 }
 
+// A CSS length: two decimals at most, none where it is whole.
 QString Number(double v)
 {
-    return QString::number(v, 'f', 2).remove(QRegularExpression(QStringLiteral("\\.?0+$")));
+    static const QRegularExpression zeros(QStringLiteral("\\.?0+$"));
+    return QString::number(v, 'f', 2).remove(zeros);
 }
 
 // The line's picture as a tag, or nothing where the face draws none of it.
