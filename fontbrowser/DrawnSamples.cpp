@@ -10,7 +10,7 @@
 
 #include <QBuffer>
 #include <QCache>
-#include <QFileInfo>
+#include <QFile>
 #include <QHash>
 #include <QImage>
 #include <QRegularExpression>
@@ -20,6 +20,8 @@
 #include <climits>
 #include <cmath>
 #include <optional>
+
+#include <sys/stat.h>
 
 namespace DrawnSamples {
 
@@ -51,10 +53,21 @@ struct Source {
     QString stamp; // the file's size and time: a file changed within the session is drawn again
 };
 
+// Read for every file of a family at every entry of a device page: one stat, no date made of it.
 QString StampOf(const QString& path)
 {
-    const QFileInfo info(path);
-    return QString::number(info.size()) + QLatin1Char('@') + QString::number(info.lastModified().toMSecsSinceEpoch());
+    struct stat st { };
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return QStringLiteral("-");
+    return QString::number(static_cast<qint64>(st.st_size)) + QLatin1Char('@')
+        + QString::number(static_cast<qint64>(st.st_mtim.tv_sec)) + QLatin1Char('.')
+        + QString::number(static_cast<qint64>(st.st_mtim.tv_nsec));
+}
+
+qint64 SizeOf(const QString& path)
+{
+    struct stat st { };
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? static_cast<qint64>(st.st_size) : -1;
 }
 
 double PixelsOf(int htmlSize, double ratio)
@@ -79,7 +92,7 @@ Kind KindOf(const QString& path, int index)
     // Only a file on disk: fontconfig also lists faces Qt was given in memory, which no path opens.
     // FreeType reads a bitmap file whole each time it opens it: a file far beyond any real face's is
     // not drawn.
-    if (path.startsWith(QLatin1Char('/')) && QFileInfo(path).size() <= MaxDrawnFile) {
+    if (path.startsWith(QLatin1Char('/')) && SizeOf(path) <= MaxDrawnFile) {
         kind.strikes = fontfacts::BitmapStrikes(path, index);
         kind.readable = !kind.strikes.isEmpty() || fontfacts::IsScalableFace(path, index);
     }
