@@ -115,6 +115,24 @@ public:
     static QString NoFontsHTML(const QString& strDevice);
     static std::int32_t GetPointSize(std::int32_t lHTMLSize);
 
+    // Faces side by side (frmMainCompare.cpp). The selected faces the page compares, in tree
+    // order: devices and faces the search hides are left out.
+    std::vector<ui::Node*> ComparedFaces() const;
+    // The node whose page CreateDisplay shows for lIndex: lIndex, or for the selected item the one
+    // node selected in its place; compared gets the faces when the page compares several.
+    std::int32_t SelectionPage(std::int32_t lIndex, std::vector<ui::Node*>& compared) const;
+    // Each face's own page under its heading, the first MostFacesCompared of them.
+    QString ComparisonPageHTML(
+        const std::vector<ui::Node*>& faces, bool bBold, bool bItalic, bool bUnderline, bool bStrikethrough);
+    static constexpr std::size_t MostFacesCompared = 100;
+    // A selected item the search hides goes to the nearest face still compared, the selection
+    // kept; false when there is none.
+    bool MoveOffHiddenFace(ui::Node& hidden);
+    // The keys of the selected nodes, and the selection made again from them after the tree has
+    // been rebuilt when they name two nodes or more (the selected item among them).
+    QStringList SelectedKeys() const;
+    void KeepSelection(const QStringList& keys);
+
     // Layout and the splitter.
     void SizeControls(std::int32_t lSplitPos);
     void imgSplitter_MouseDown(int Button, int Shift, float X, float Y);

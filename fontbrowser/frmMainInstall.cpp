@@ -11,6 +11,7 @@
 #include <QSet>
 #include <QTreeWidget>
 
+#include <algorithm>
 #include <cerrno>
 
 namespace {
@@ -164,6 +165,10 @@ void frmMain::mnuFileRemove_Click()
         const QString family = node.Text();
         if (!Confirm(FontInstall::RemoveText(family, files)))
             return;
+        // Of faces side by side, the others stay so.
+        const std::vector<ui::Node*> compared = ComparedFaces();
+        const bool othersCompared
+            = compared.size() - static_cast<std::size_t>(std::count(compared.begin(), compared.end(), &node)) > 1;
         // The face's neighbour takes the selection, so the user stays where they were.
         QString neighbour = node.Parent().Key();
         const QTreeWidgetItem* item = node.Item();
@@ -184,7 +189,7 @@ void frmMain::mnuFileRemove_Click()
         gdi::RescanFontFolders();
         for (const QByteArray& file : deleted)
             gdi::ForgetInstalledFont(file);
-        RefreshFontTree(failures.isEmpty() ? neighbour : QString());
+        RefreshFontTree(failures.isEmpty() && !othersCompared ? neighbour : QString());
         if (!failures.isEmpty())
             Inform(failures.join(QStringLiteral("\r\n")));
     } catch (...) {
@@ -209,6 +214,7 @@ void frmMain::RefreshFontTree(const QString& selectKey)
     QString previous;
     QString previousDevice;
     QSet<QString> expanded;
+    const QStringList selected = selectKey.isEmpty() ? SelectedKeys() : QStringList();
     if (tvFontTree->HasSelectedItem()) {
         const ui::Node& node = tvFontTree->SelectedItem();
         previous = node.Key();
@@ -232,7 +238,8 @@ void frmMain::RefreshFontTree(const QString& selectKey)
     if (chosen.HasParent())
         chosen.Parent().SetExpanded(true);
     tvFontTree->SetSelectedItem(chosen);
-    tvFontTree->Tree()->scrollToItem(chosen.Item());
+    KeepSelection(selected);
+    tvFontTree->Tree()->scrollToItem(tvFontTree->SelectedItem().Item());
     ApplySearchFilter(); // the rebuilt tree filtered as the search box says
     CreateDisplay(tvFontTree->SelectedItem().Index());
     UpdateRemoveCommand();

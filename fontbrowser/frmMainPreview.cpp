@@ -34,8 +34,11 @@ void frmMain::CreateDisplay(std::int32_t lIndex)
         const bool underline = mnuViewUnderline->Checked();
         const bool strikethrough = mnuViewStrikethrough->Checked();
 
-        ui::Node& node = tvFontTree->Nodes(lIndex);
-        if (node.Tag == DeviceTag && tvFontTree->Filtered()) {
+        std::vector<ui::Node*> compared;
+        ui::Node& node = tvFontTree->Nodes(SelectionPage(lIndex, compared));
+        if (compared.size() > 1) {
+            page = ComparisonPageHTML(compared, bold, italic, underline, strikethrough);
+        } else if (node.Tag == DeviceTag && tvFontTree->Filtered()) {
             page = SearchDevicePage(node, bold, italic, underline, strikethrough);
         } else if (node.Tag == DeviceTag) {
             if (node.Children() > 0) {

@@ -167,11 +167,15 @@ void frmMain::txtSearch_Change()
     try {
         const bool wasFiltered = tvFontTree->Filtered();
         const std::int32_t selected = tvFontTree->HasSelectedItem() ? tvFontTree->SelectedItem().Index() : 0;
+        const std::vector<ui::Node*> compared = ComparedFaces();
         FilterFaces();
         const std::int32_t now = tvFontTree->HasSelectedItem() ? tvFontTree->SelectedItem().Index() : 0;
-        // A face page shows the face whatever the filter; a device page shows the faces it lets through.
+        const std::vector<ui::Node*> comparedNow = ComparedFaces();
+        // A face page shows the face whatever the filter; a device page shows the faces it lets
+        // through, and faces side by side those it shows.
         const bool devicePage = now > 0 && !tvFontTree->Nodes(now).HasParent();
-        if (now != selected || (devicePage && (wasFiltered || tvFontTree->Filtered())))
+        if (now != selected || (devicePage && (wasFiltered || tvFontTree->Filtered()))
+            || ((compared.size() > 1 || comparedNow.size() > 1) && comparedNow != compared))
             m_search->page.start();
         if (!mnuViewToolbar->Checked())
             ShowSearchBand(); // emptied by its clear button: the bar shown for it goes
@@ -217,7 +221,7 @@ void frmMain::FilterFaces()
     // the faces that do.
     if (tvFontTree->HasSelectedItem()) {
         ui::Node& selected = tvFontTree->SelectedItem();
-        if (!tvFontTree->Shown(selected) && selected.HasParent()) {
+        if (!tvFontTree->Shown(selected) && selected.HasParent() && !MoveOffHiddenFace(selected)) {
             if (s.movedTo == 0)
                 s.selectionBefore = selected.Index();
             ui::Node& branch = selected.Parent();

@@ -237,3 +237,226 @@ TEST_F(Tree, ALongNameShowsWholeInItsTooltipAndScrollsSidewaysInANarrowTree)
     EXPECT_GT(view->visualItemRect(n.Item()).width(), view->viewport()->width());
     EXPECT_GT(view->header()->sectionSize(0), view->viewport()->width());
 }
+
+namespace {
+
+// Several nodes selected together, as the keys and clicks of an extended selection make them; each
+// key or click is reported once, when the selection it makes is whole.
+class Selection : public Tree {
+protected:
+    void SetUp() override
+    {
+        Tree::SetUp();
+        Build();
+        for (int i = 0; i < 40; ++i)
+            tree->AddNode(QStringLiteral("Screen Fonts"), ui::tvwChild, QStringLiteral("Screen FontsFace %1").arg(i),
+                QStringLiteral("Face %1").arg(i), 4);
+        tree->NodeClick = [this](ui::Node& n) {
+            clicks.push_back(n.Index());
+            selectedAtClick.push_back(Texts(tree->SelectedNodes()));
+        };
+        tree->Nodes(1).SetExpanded(true);
+        tree->Nodes(4).SetExpanded(true);
+        form.Show();
+        tree->Tree()->setFocus();
+    }
+    static QStringList Texts(const std::vector<ui::Node*>& nodes)
+    {
+        QStringList texts;
+        for (const ui::Node* n : nodes)
+            texts << n->Key();
+        return texts;
+    }
+    QStringList Selected() const { return Texts(tree->SelectedNodes()); }
+    ui::Node& Key(const char* key) const { return tree->Nodes(QString::fromUtf8(key)); }
+    void Click(const char* key, Qt::KeyboardModifiers modifiers = {})
+    {
+        ui::Node& n = Key(key);
+        n.EnsureVisible();
+        QTest::mouseClick(tree->Tree()->viewport(), Qt::LeftButton, modifiers, Centre(n));
+    }
+    void Press(Qt::Key key, Qt::KeyboardModifiers modifiers = {}) { QTest::keyClick(tree->Tree(), key, modifiers); }
+    // The selected item and the selection at the one report the last input made.
+    void ExpectOneReport(const char* current, const QStringList& selected)
+    {
+        const auto text = [](const QStringList& keys) { return keys.join(QLatin1Char(',')).toStdString(); };
+        ASSERT_EQ(clicks.size(), 1u);
+        EXPECT_EQ(tree->Nodes(clicks[0]).Key().toStdString(), current);
+        EXPECT_EQ(tree->SelectedItem().Key().toStdString(), current);
+        EXPECT_EQ(text(selectedAtClick[0]), text(selected)) << "reported before the selection was whole";
+        EXPECT_EQ(text(Selected()), text(selected));
+        clicks.clear();
+        selectedAtClick.clear();
+    }
+    std::vector<QStringList> selectedAtClick;
+};
+
+const QStringList TwoFaces = { QStringLiteral("Screen FontsArial"), QStringLiteral("LaserArial") };
+
+TEST_F(Selection, CtrlClickAddsAndRemovesShiftClickTakesTheRangeAPlainClickOneNode)
+{
+    tree->SetSelectedItem(Key("Laser"));
+    EXPECT_EQ(Selected(), QStringList { QStringLiteral("Laser") });
+    Click("LaserArial");
+    ExpectOneReport("LaserArial", { QStringLiteral("LaserArial") });
+    Click("Screen FontsArial", Qt::ControlModifier);
+    ExpectOneReport("Screen FontsArial", TwoFaces); // in tree order, not in the order clicked
+    Click("Screen FontsFixed", Qt::ControlModifier);
+    ExpectOneReport("Screen FontsFixed",
+        { QStringLiteral("Screen FontsArial"), QStringLiteral("Screen FontsFixed"), QStringLiteral("LaserArial") });
+    Click("Screen FontsFixed", Qt::ControlModifier);
+    ExpectOneReport("Screen FontsFixed", TwoFaces);
+    EXPECT_FALSE(Key("Screen FontsFixed").Item()->isSelected()) << "the selected item itself can be left out";
+
+    // Shift takes the rows from the last plain or Ctrl click to this one.
+    Click("Screen FontsFace 1");
+    ExpectOneReport("Screen FontsFace 1", { QStringLiteral("Screen FontsFace 1") });
+    Click("Screen FontsFace 4", Qt::ShiftModifier);
+    ExpectOneReport("Screen FontsFace 4",
+        { QStringLiteral("Screen FontsFace 1"), QStringLiteral("Screen FontsFace 2"),
+            QStringLiteral("Screen FontsFace 3"), QStringLiteral("Screen FontsFace 4") });
+    Click("Screen FontsFace 2", Qt::ShiftModifier);
+    ExpectOneReport(
+        "Screen FontsFace 2", { QStringLiteral("Screen FontsFace 1"), QStringLiteral("Screen FontsFace 2") });
+
+    // A plain click on one of them leaves it alone, at the press.
+    Click("Screen FontsFace 1", Qt::ShiftModifier);
+    clicks.clear();
+    selectedAtClick.clear();
+    Click("Screen FontsFace 2", Qt::ControlModifier);
+    clicks.clear();
+    selectedAtClick.clear();
+    ASSERT_EQ(Selected().size(), 2) << Selected().join(QLatin1Char(',')).toStdString();
+    Click("Screen FontsFace 1");
+    ExpectOneReport("Screen FontsFace 1", { QStringLiteral("Screen FontsFace 1") });
+    Click("Screen FontsFace 1");
+    ExpectOneReport("Screen FontsFace 1", { QStringLiteral("Screen FontsFace 1") }); // clicked again: reported again
+
+    // Beside the rows a click changes nothing.
+    Click("Screen FontsFace 3", Qt::ControlModifier);
+    clicks.clear();
+    selectedAtClick.clear();
+    QTest::mouseClick(tree->Tree()->viewport(), Qt::LeftButton, {},
+        QPoint(tree->Tree()->viewport()->width() - 2, tree->Tree()->viewport()->height() - 2));
+    EXPECT_TRUE(clicks.empty());
+    EXPECT_EQ(Selected(), (QStringList { QStringLiteral("Screen FontsFace 1"), QStringLiteral("Screen FontsFace 3") }));
+}
+
+TEST_F(Selection, TheKeyboardAloneExtendsMovesWithoutSelectingAndToggles)
+{
+    Click("Screen FontsFace 5");
+    clicks.clear();
+    selectedAtClick.clear();
+    const auto faces = [](int from, int to) {
+        QStringList keys;
+        for (int i = from; i <= to; ++i)
+            keys << QStringLiteral("Screen FontsFace %1").arg(i);
+        return keys;
+    };
+    Press(Qt::Key_Down, Qt::ShiftModifier);
+    ExpectOneReport("Screen FontsFace 6", faces(5, 6));
+    Press(Qt::Key_Down, Qt::ShiftModifier);
+    ExpectOneReport("Screen FontsFace 7", faces(5, 7));
+    Press(Qt::Key_Up, Qt::ShiftModifier);
+    ExpectOneReport("Screen FontsFace 6", faces(5, 6));
+
+    // Ctrl moves the selected item alone; Ctrl+Space takes it in or out.
+    Press(Qt::Key_Down, Qt::ControlModifier);
+    Press(Qt::Key_Down, Qt::ControlModifier);
+    ASSERT_EQ(clicks.size(), 2u) << "each move is reported";
+    EXPECT_EQ(tree->SelectedItem().Key(), QStringLiteral("Screen FontsFace 8"));
+    EXPECT_EQ(Selected(), faces(5, 6));
+    clicks.clear();
+    selectedAtClick.clear();
+    Press(Qt::Key_Space, Qt::ControlModifier);
+    ExpectOneReport("Screen FontsFace 8", faces(5, 6) + faces(8, 8));
+    Press(Qt::Key_Up, Qt::ControlModifier);
+    clicks.clear();
+    selectedAtClick.clear();
+    Press(Qt::Key_Space, Qt::ControlModifier);
+    ExpectOneReport("Screen FontsFace 7", faces(5, 8));
+    Press(Qt::Key_Space, Qt::ControlModifier);
+    ExpectOneReport("Screen FontsFace 7", faces(5, 6) + faces(8, 8));
+
+    // End, Home and the page keys with Shift take every row on the way, devices too.
+    Press(Qt::Key_Down);
+    ExpectOneReport("Screen FontsFace 8", faces(8, 8));
+    Press(Qt::Key_End, Qt::ShiftModifier);
+    ExpectOneReport("LaserArial", faces(8, 39) + QStringList { QStringLiteral("Laser"), QStringLiteral("LaserArial") });
+    Press(Qt::Key_Home, Qt::ShiftModifier);
+    ExpectOneReport("Screen Fonts",
+        QStringList {
+            QStringLiteral("Screen Fonts"), QStringLiteral("Screen FontsArial"), QStringLiteral("Screen FontsFixed") }
+            + faces(0, 8));
+    Press(Qt::Key_Down);
+    clicks.clear();
+    selectedAtClick.clear();
+    Press(Qt::Key_PageDown, Qt::ShiftModifier);
+    ASSERT_EQ(clicks.size(), 1u);
+    const QStringList paged = Selected();
+    EXPECT_GT(paged.size(), 2);
+    EXPECT_EQ(paged.first(), QStringLiteral("Screen FontsArial"));
+    EXPECT_EQ(paged.last(), tree->SelectedItem().Key());
+    EXPECT_EQ(selectedAtClick[0], paged);
+    clicks.clear();
+    selectedAtClick.clear();
+    Press(Qt::Key_PageUp, Qt::ShiftModifier);
+    ExpectOneReport("Screen Fonts", { QStringLiteral("Screen Fonts"), QStringLiteral("Screen FontsArial") });
+
+    // Ctrl+A takes every row in sight.
+    tree->Nodes(4).SetExpanded(false);
+    Press(Qt::Key_A, Qt::ControlModifier);
+    ASSERT_EQ(clicks.size(), 1u);
+    EXPECT_EQ(Selected().size(), 1 + 2 + 40 + 1);
+}
+
+TEST_F(Selection, TheCodeSelectsOneOrManyAndReadsThemInTreeOrderWithoutReports)
+{
+    tree->SelectNodes({ &Key("LaserArial"), &Key("Screen FontsFace 3"), &Key("Screen Fonts") });
+    EXPECT_EQ(Selected(),
+        (QStringList {
+            QStringLiteral("Screen Fonts"), QStringLiteral("Screen FontsFace 3"), QStringLiteral("LaserArial") }));
+    tree->MoveSelectedItem(Key("Screen FontsFixed"));
+    EXPECT_EQ(tree->SelectedItem().Key(), QStringLiteral("Screen FontsFixed"));
+    EXPECT_EQ(Selected().size(), 3) << "moving the selected item selects nothing";
+    tree->SetSelectedItem(Key("Screen FontsFace 9"));
+    EXPECT_EQ(Selected(), QStringList { QStringLiteral("Screen FontsFace 9") });
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(clicks.empty());
+}
+
+TEST_F(Selection, CollapsingABranchTakesItsNodesOutOfTheSelection)
+{
+    Click("Screen FontsFace 2");
+    Click("LaserArial", Qt::ControlModifier);
+    Click("Screen FontsFace 3", Qt::ControlModifier);
+    Click("LaserArial", Qt::ControlModifier);
+    Click("LaserArial", Qt::ControlModifier);
+    clicks.clear();
+    selectedAtClick.clear();
+    ASSERT_EQ(Selected(),
+        (QStringList { QStringLiteral("Screen FontsFace 2"), QStringLiteral("Screen FontsFace 3"),
+            QStringLiteral("LaserArial") }));
+    // The selected item is elsewhere: it stays, the collapsed faces go.
+    tree->Nodes(1).SetExpanded(false);
+    EXPECT_EQ(collapses, std::vector<std::int32_t> { 1 });
+    EXPECT_EQ(Selected(), QStringList { QStringLiteral("LaserArial") });
+    EXPECT_EQ(tree->SelectedItem().Key(), QStringLiteral("LaserArial"));
+    EXPECT_TRUE(clicks.empty());
+}
+
+// A screen reader selects rows through the tree's selection, outside any key or click: reported
+// once, after the change.
+TEST_F(Selection, ASelectionMadeOutsideAnyInputIsReportedOnce)
+{
+    tree->SetSelectedItem(Key("Screen FontsFace 1"));
+    tree->Tree()->selectionModel()->select(
+        tree->Tree()->model()->index(5, 0, tree->Tree()->model()->index(0, 0)), QItemSelectionModel::Select);
+    EXPECT_TRUE(clicks.empty()) << "reported only once the change is whole";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !clicks.empty(); }, 5000));
+    QCoreApplication::processEvents();
+    ExpectOneReport(
+        "Screen FontsFace 1", { QStringLiteral("Screen FontsFace 1"), QStringLiteral("Screen FontsFace 3") });
+}
+
+} // namespace

@@ -6,8 +6,15 @@
 #include "Event.h"
 #include <QEvent>
 #include <QHeaderView>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPointer>
 #include <QScopedValueRollback>
+#include <QTimer>
 #include <QTreeWidget>
+
+#include <algorithm>
+#include <utility>
 
 namespace ui {
 
@@ -38,6 +45,82 @@ private:
 };
 
 } // namespace
+
+// The tree's widget: tells its control when it starts and ends handling a key or a click, so
+// that the control reports what the input changed once, when the selection has settled.
+class TreeWidget final : public QTreeWidget {
+public:
+    TreeWidget(QWidget* parent, TreeView& owner)
+        : QTreeWidget(parent)
+        , m_owner(owner)
+    {
+    }
+    QModelIndex IndexOf(const QTreeWidgetItem* item) const { return indexFromItem(item); }
+
+protected:
+    void mousePressEvent(QMouseEvent* e) override
+    {
+        Handle([&] { QTreeWidget::mousePressEvent(e); });
+    }
+    void mouseMoveEvent(QMouseEvent* e) override
+    {
+        Handle([&] { QTreeWidget::mouseMoveEvent(e); });
+    }
+    void mouseReleaseEvent(QMouseEvent* e) override
+    {
+        Handle([&] { QTreeWidget::mouseReleaseEvent(e); });
+    }
+    void mouseDoubleClickEvent(QMouseEvent* e) override
+    {
+        Handle([&] { QTreeWidget::mouseDoubleClickEvent(e); });
+    }
+    void keyPressEvent(QKeyEvent* e) override
+    {
+        Handle([&] { QTreeWidget::keyPressEvent(e); });
+    }
+
+    QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& index, const QEvent* event) const override
+    {
+        const QEvent::Type type = event ? event->type() : QEvent::None;
+        if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease) {
+            // A click beside the rows leaves the selection as it is, as it did when one node alone
+            // could be selected.
+            if (!index.isValid())
+                return QItemSelectionModel::NoUpdate;
+            // A plain press on a row of a selection of several makes it the only one at once:
+            // rows are not dragged anywhere, so there is no release to wait for.
+            const auto* mouse = static_cast<const QMouseEvent*>(event);
+            if (type == QEvent::MouseButtonPress && mouse->button() == Qt::LeftButton
+                && !(mouse->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier))
+                && selectionModel()->isSelected(index))
+                return QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows;
+        }
+        return QTreeWidget::selectionCommand(index, event);
+    }
+
+private:
+    template <class F> void Handle(F&& handle)
+    {
+        // The control goes before its widget when the window is torn down.
+        const QPointer<QObject> life = m_life;
+        if (life)
+            m_owner.InputBegins();
+        struct Ends {
+            const QPointer<QObject>& life;
+            TreeView& owner;
+            ~Ends()
+            {
+                if (life)
+                    owner.InputEnds();
+            }
+        } ends { life, m_owner };
+        handle();
+    }
+
+    friend class TreeView;
+    TreeView& m_owner;
+    QPointer<QObject> m_life; // the control's, set once it is made
+};
 
 Node::Node(TreeView& tree, std::int32_t index, QString key, QTreeWidgetItem* item)
     : m_tree(tree)
@@ -157,9 +240,10 @@ void Node::EnsureVisible()
 }
 
 TreeView::TreeView(const QString& name, QWidget* parent)
-    : Control(name, new QTreeWidget(parent))
+    : Control(name, new TreeWidget(parent, *this))
     , m_tree(static_cast<QTreeWidget*>(Widget()))
 {
+    static_cast<TreeWidget*>(m_tree)->m_life = Life();
     m_tree->setHeaderHidden(true);
     m_tree->setColumnCount(1);
     m_tree->setHeaderLabels({ QString() });
@@ -170,17 +254,26 @@ TreeView::TreeView(const QString& name, QWidget* parent)
     m_tree->setSortingEnabled(false);
     m_tree->setIconSize(QSize(16, 16));
     m_tree->setUniformRowHeights(true);
-    m_tree->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_tree->setSelectionMode(QAbstractItemView::ExtendedSelection);
     m_tree->viewport()->installEventFilter(new PressWatcher(Life(), m_changedByPress));
 
     QObject::connect(m_tree, &QTreeWidget::currentItemChanged, Life(), [this](QTreeWidgetItem* current) {
         if (m_selectingFromCode || m_quiet || !current)
             return;
+        if (m_inputDepth > 0) {
+            m_inputMovedCurrent = true;
+            return;
+        }
+        m_selectionToReport = false; // this report covers it
         m_changedByPress = current;
         if (Node* n = NodeOf(current))
             RaiseEvent("NodeClick", NodeClick, *n);
     });
     QObject::connect(m_tree, &QTreeWidget::itemClicked, Life(), [this](QTreeWidgetItem* item) {
+        if (m_inputDepth > 0) {
+            m_inputClicked = item;
+            return;
+        }
         if (item == m_changedByPress) { // already reported when the press selected it
             m_changedByPress = nullptr;
             return;
@@ -188,11 +281,13 @@ TreeView::TreeView(const QString& name, QWidget* parent)
         if (Node* n = NodeOf(item))
             RaiseEvent("NodeClick", NodeClick, *n);
     });
+    QObject::connect(m_tree, &QTreeWidget::itemSelectionChanged, Life(), [this] { SelectionChanged(); });
     QObject::connect(m_tree, &QTreeWidget::itemCollapsed, Life(), [this](QTreeWidgetItem* item) {
         Node* collapsed = NodeOf(item);
         if (!collapsed || m_quiet)
             return;
-        // A selection inside the collapsed branch moves up to it, as the user sees it.
+        // What goes out of sight leaves the selection, and the selected item moves up to the branch.
+        DeselectInside(item);
         for (QTreeWidgetItem* s = m_tree->currentItem(); s; s = s->parent())
             if (s->parent() == item) {
                 SetSelectedItem(*collapsed);
@@ -325,9 +420,129 @@ Node& TreeView::SelectedItem() const
 
 void TreeView::SetSelectedItem(Node& node)
 {
-    m_selectingFromCode = true;
-    m_tree->setCurrentItem(node.Item());
-    m_selectingFromCode = false;
+    const QScopedValueRollback fromCode(m_selectingFromCode, true);
+    // Said outright: without it the keys held down at the time would say how to select.
+    m_tree->setCurrentItem(node.Item(), 0, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+}
+
+void TreeView::MoveSelectedItem(Node& node)
+{
+    const QScopedValueRollback fromCode(m_selectingFromCode, true);
+    m_tree->setCurrentItem(node.Item(), 0, QItemSelectionModel::NoUpdate);
+}
+
+namespace {
+// Where a row is in tree order: its row under each of the items above it, from the top.
+std::vector<int> PlaceOf(const QModelIndex& index)
+{
+    std::vector<int> place;
+    for (QModelIndex at = index; at.isValid(); at = at.parent())
+        place.push_back(at.row());
+    std::reverse(place.begin(), place.end());
+    return place;
+}
+} // namespace
+
+std::vector<Node*> TreeView::SelectedNodes() const
+{
+    // Read from the selection's ranges, not by asking each of thousands of rows.
+    std::vector<std::pair<std::vector<int>, Node*>> found;
+    const QAbstractItemModel* model = m_tree->model();
+    for (const QItemSelectionRange& range : m_tree->selectionModel()->selection()) {
+        if (range.left() > 0)
+            continue;
+        const std::vector<int> parent = PlaceOf(range.parent());
+        for (int row = range.top(); row <= range.bottom(); ++row) {
+            const QModelIndex index = model->index(row, 0, range.parent());
+            const int nodeIndex = index.data(Qt::UserRole).toInt();
+            if (nodeIndex < 1 || nodeIndex > NodeCount())
+                continue; // a note, or an item of no node
+            std::vector<int> place = parent;
+            place.push_back(row);
+            found.emplace_back(std::move(place), m_nodes[static_cast<std::size_t>(nodeIndex - 1)].get());
+        }
+    }
+    std::sort(found.begin(), found.end());
+    std::vector<Node*> nodes;
+    nodes.reserve(found.size());
+    for (const auto& [place, node] : found)
+        if (nodes.empty() || nodes.back() != node)
+            nodes.push_back(node);
+    return nodes;
+}
+
+void TreeView::SelectNodes(const std::vector<Node*>& nodes)
+{
+    const auto* widget = static_cast<const TreeWidget*>(m_tree);
+    QItemSelection selection;
+    for (const Node* node : nodes) {
+        const QModelIndex index = widget->IndexOf(node->Item());
+        selection.select(index, index);
+    }
+    const QScopedValueRollback fromCode(m_selectingFromCode, true);
+    m_tree->selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+}
+
+void TreeView::InputBegins()
+{
+    ++m_inputDepth;
+}
+
+void TreeView::InputEnds()
+{
+    if (--m_inputDepth > 0)
+        return;
+    const bool moved = std::exchange(m_inputMovedCurrent, false);
+    const bool selected = std::exchange(m_inputSelected, false);
+    QTreeWidgetItem* clicked = std::exchange(m_inputClicked, nullptr);
+    if (clicked && clicked == m_changedByPress && !moved) {
+        m_changedByPress = nullptr; // already reported when the press selected it
+        clicked = nullptr;
+    }
+    if (!moved && !selected && !clicked)
+        return;
+    QTreeWidgetItem* current = m_tree->currentItem();
+    // The click that ends a press already reported is not reported again.
+    m_changedByPress = clicked ? nullptr : current;
+    m_selectionToReport = false;
+    Node* n = NodeOf(clicked && !moved && !selected ? clicked : current);
+    if (n)
+        RaiseEvent("NodeClick", NodeClick, *n);
+}
+
+void TreeView::SelectionChanged()
+{
+    if (m_selectingFromCode || m_quiet)
+        return;
+    if (m_inputDepth > 0) {
+        m_inputSelected = true;
+        return;
+    }
+    // Reported after what else the change brings, such as a new selected item, which reports it.
+    if (m_selectionToReport)
+        return;
+    m_selectionToReport = true;
+    QTimer::singleShot(0, Life(), [this] {
+        if (!std::exchange(m_selectionToReport, false))
+            return;
+        if (Node* n = NodeOf(m_tree->currentItem()))
+            RaiseEvent("NodeClick", NodeClick, *n);
+    });
+}
+
+void TreeView::DeselectInside(QTreeWidgetItem* branch)
+{
+    const int count = branch->childCount();
+    if (count == 0)
+        return;
+    const auto* widget = static_cast<const TreeWidget*>(m_tree);
+    const QScopedValueRollback fromCode(m_selectingFromCode, true);
+    m_tree->selectionModel()->select(
+        QItemSelection(widget->IndexOf(branch->child(0)), widget->IndexOf(branch->child(count - 1))),
+        QItemSelectionModel::Deselect | QItemSelectionModel::Rows);
+    for (int i = 0; i < count; ++i)
+        if (branch->child(i)->childCount() > 0)
+            DeselectInside(branch->child(i));
 }
 
 Node& TreeView::NodeAt(const QTreeWidgetItem* item) const
@@ -477,8 +692,11 @@ void TreeView::ClearFilter()
     if (holding == m_tree->currentItem())
         holding = nullptr;
     for (const auto& [branch, expanded] : m_expandedBefore)
-        if (m_tree->indexOfTopLevelItem(branch) >= 0 && branch != holding && branch->isExpanded() != expanded)
+        if (m_tree->indexOfTopLevelItem(branch) >= 0 && branch != holding && branch->isExpanded() != expanded) {
+            if (!expanded)
+                DeselectInside(branch); // out of sight, out of the selection
             branch->setExpanded(expanded);
+        }
     m_expandedBefore.clear();
     m_tree->header()->setResizeContentsPrecision(m_precisionBefore);
     m_filtered = false;

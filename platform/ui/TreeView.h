@@ -1,9 +1,13 @@
 #pragma once
 // A tree view with the classic node semantics: keys unique across the whole tree (compared
 // exactly), 1-based indexes in order of addition, a tag and an image index into the tree's image
-// list per node. The tree's own sorting is off unless asked for. NodeClick runs when the user
-// clicks a node (also the one already selected) or moves the selection with the keyboard;
-// Collapse runs when a node is collapsed, after the selection has moved up to it if it was inside.
+// list per node. The tree's own sorting is off unless asked for. Several nodes can be selected
+// together (Ctrl and Shift with a click or the arrow keys, Ctrl+Space, Ctrl+A); the selected item
+// is the current node, the row with the focus, which Ctrl and the arrow keys move without selecting.
+// NodeClick runs when the user clicks a node (also the one already selected), moves the selected
+// item with the keyboard or changes which nodes are selected: once for each key or click, after
+// the selection has settled. Collapse runs when a node is collapsed, after its own nodes have left
+// the selection and the selected item has moved up to it if it was inside.
 // A filter hides faces of the branches as a search does; hidden nodes stay nodes, with their index,
 // key and relations, so Children, Child, Next and LastSibling still walk every one.
 #include "Control.h"
@@ -22,6 +26,7 @@ namespace ui {
 
 class ImageList;
 class TreeView;
+class TreeWidget;
 
 enum TreeRelationship { tvwFirst = 0, tvwLast = 1, tvwNext = 2, tvwPrevious = 3, tvwChild = 4 };
 
@@ -90,11 +95,18 @@ public:
     bool HasKey(const QString& key) const { return m_keys.contains(key); }
     void ClearNodes();
 
-    // Raises error 91 when no node is selected.
+    // The current node. Raises error 91 when there is none.
     Node& SelectedItem() const;
     bool HasSelectedItem() const;
-    // Selects a node from code; runs no event.
+    // Makes a node the selected item and the only node selected; runs no event.
     void SetSelectedItem(Node& node);
+    // Makes a node the selected item and leaves which nodes are selected as it is; runs no event.
+    void MoveSelectedItem(Node& node);
+    // Every node selected, in tree order (the order the tree shows them in with every branch open),
+    // the hidden ones too. The selected item is among them only while it is selected.
+    std::vector<Node*> SelectedNodes() const;
+    // Selects exactly these nodes; the selected item stays where it is. Runs no event.
+    void SelectNodes(const std::vector<Node*>& nodes);
 
     std::function<void(Node&)> NodeClick;
     std::function<void(Node&)> Collapse;
@@ -146,6 +158,19 @@ private:
     QHash<QString, std::int32_t> m_keys;
     bool m_selectingFromCode = false;
     QTreeWidgetItem* m_changedByPress = nullptr;
+    // What a key or a click changed, reported when the widget has handled it (see NodeClick).
+    friend class TreeWidget;
+    void InputBegins();
+    void InputEnds();
+    int m_inputDepth = 0;
+    bool m_inputMovedCurrent = false;
+    bool m_inputSelected = false;
+    QTreeWidgetItem* m_inputClicked = nullptr;
+    // A change of the selection alone from outside any input (a screen reader's), reported once
+    // the change is whole.
+    bool m_selectionToReport = false;
+    void SelectionChanged();
+    void DeselectInside(QTreeWidgetItem* branch);
 };
 
 } // namespace ui

@@ -1,0 +1,127 @@
+// Faces side by side: with several faces selected in the tree, the page shows each one's own page
+// (FacePageHTML) after the other, in tree order, under a heading that names the face, and its
+// device where faces of several devices are chosen. Devices in the selection are left out, and
+// so are faces the search hides. With one face selected the page is that face's, as ever.
+#include "frmMain.h"
+
+#include "modBrowser.h"
+
+#include <QCoreApplication>
+#include <QLocale>
+#include <QSet>
+
+#include <algorithm>
+
+namespace {
+
+QString Tr(const char* text)
+{
+    return QCoreApplication::translate("frmMain", text);
+}
+
+QString Count(qsizetype n)
+{
+    QLocale locale;
+    locale.setNumberOptions(locale.numberOptions() & ~QLocale::OmitGroupSeparator);
+    return locale.toString(static_cast<qlonglong>(n));
+}
+
+} // namespace
+
+std::vector<ui::Node*> frmMain::ComparedFaces() const
+{
+    std::vector<ui::Node*> faces;
+    for (ui::Node* node : tvFontTree->SelectedNodes())
+        if (node->Tag != DeviceTag && node->HasParent() && tvFontTree->Shown(*node))
+            faces.push_back(node);
+    return faces;
+}
+
+std::int32_t frmMain::SelectionPage(std::int32_t lIndex, std::vector<ui::Node*>& compared) const
+{
+    compared.clear();
+    // Only the selected item's page follows the selection.
+    if (!tvFontTree->HasSelectedItem() || tvFontTree->SelectedItem().Index() != lIndex)
+        return lIndex;
+    compared = ComparedFaces();
+    if (compared.size() > 1)
+        return lIndex;
+    if (compared.size() == 1) {
+        const std::int32_t face = compared.front()->Index();
+        compared.clear();
+        return face; // beside devices, or with the selected item itself unselected (Ctrl)
+    }
+    // No face: the selected item's page, unless it is unselected and a device is selected.
+    const std::vector<ui::Node*> selected = tvFontTree->SelectedNodes();
+    if (selected.empty() || std::find(selected.begin(), selected.end(), &tvFontTree->SelectedItem()) != selected.end())
+        return lIndex;
+    return selected.front()->Index();
+}
+
+QString frmMain::ComparisonPageHTML(
+    const std::vector<ui::Node*>& faces, bool bBold, bool bItalic, bool bUnderline, bool bStrikethrough)
+{
+    const auto shown = static_cast<qsizetype>(std::min<std::size_t>(faces.size(), MostFacesCompared));
+    QSet<const ui::Node*> devices;
+    for (qsizetype i = 0; i < shown && devices.size() < 2; ++i)
+        devices.insert(&faces[static_cast<std::size_t>(i)]->Parent());
+    const bool nameDevices = devices.size() > 1;
+
+    QString page;
+    page.reserve(shown * 4600);
+    if (shown < static_cast<qsizetype>(faces.size()))
+        page += QStringLiteral("<p><font face=\"Arial\" size=\"2\">")
+            + HtmlText(Tr("The first %1 of the %2 faces selected; select fewer to see the others.")
+                           .arg(Count(shown), Count(static_cast<qsizetype>(faces.size()))))
+            + QStringLiteral("</font></p>");
+    for (qsizetype i = 0; i < shown; ++i) {
+        const ui::Node& face = *faces[static_cast<std::size_t>(i)];
+        if (i > 0)
+            page += QStringLiteral("<hr>");
+        QString heading = HtmlText(face.Text());
+        if (nameDevices)
+            heading = HtmlText(Tr("%1 (%2)").arg(face.Text(), face.Parent().Text()));
+        page += QStringLiteral("<h2><font face=\"Arial\">") + heading + QStringLiteral("</font></h2>");
+        page += FacePageHTML(face.Text(), bBold, bItalic, bUnderline, bStrikethrough);
+    }
+    return page;
+}
+
+bool frmMain::MoveOffHiddenFace(ui::Node& hidden)
+{
+    const std::vector<ui::Node*> faces = ComparedFaces();
+    if (faces.empty())
+        return false;
+    // The nearest of them above it, else the first below.
+    ui::Node* to = faces.front();
+    for (ui::Node* face : tvFontTree->SelectedNodes()) {
+        if (face == &hidden)
+            break;
+        if (std::find(faces.begin(), faces.end(), face) != faces.end())
+            to = face;
+    }
+    tvFontTree->MoveSelectedItem(*to);
+    return true;
+}
+
+QStringList frmMain::SelectedKeys() const
+{
+    QStringList keys;
+    for (const ui::Node* node : tvFontTree->SelectedNodes())
+        keys << node->Key();
+    return keys;
+}
+
+void frmMain::KeepSelection(const QStringList& keys)
+{
+    std::vector<ui::Node*> nodes;
+    for (const QString& key : keys)
+        if (tvFontTree->HasKey(key))
+            nodes.push_back(&tvFontTree->Nodes(key));
+    if (nodes.size() < 2)
+        return;
+    tvFontTree->SelectNodes(nodes);
+    ui::Node& current = tvFontTree->SelectedItem();
+    if (std::find(nodes.begin(), nodes.end(), &current) == nodes.end())
+        tvFontTree->MoveSelectedItem(*nodes.front());
+}
