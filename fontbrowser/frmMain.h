@@ -121,10 +121,10 @@ public:
     // The node whose page CreateDisplay shows for lIndex: lIndex, or for the selected item the one
     // node selected in its place; compared gets the faces when the page compares several.
     std::int32_t SelectionPage(std::int32_t lIndex, std::vector<ui::Node*>& compared) const;
-    // Each face's own page under its heading, the first MostFacesCompared of them.
-    QString ComparisonPageHTML(
-        const std::vector<ui::Node*>& faces, bool bBold, bool bItalic, bool bUnderline, bool bStrikethrough);
+    // Each face's own page under its heading, the first `most` of them.
     static constexpr std::size_t MostFacesCompared = 100;
+    QString ComparisonPageHTML(const std::vector<ui::Node*>& faces, bool bBold, bool bItalic, bool bUnderline,
+        bool bStrikethrough, std::size_t most = MostFacesCompared);
     // A selected item the search hides goes to the nearest face still compared, the selection
     // kept; false when there is none.
     bool MoveOffHiddenFace(ui::Node& hidden);

@@ -58,10 +58,10 @@ std::int32_t frmMain::SelectionPage(std::int32_t lIndex, std::vector<ui::Node*>&
     return selected.front()->Index();
 }
 
-QString frmMain::ComparisonPageHTML(
-    const std::vector<ui::Node*>& faces, bool bBold, bool bItalic, bool bUnderline, bool bStrikethrough)
+QString frmMain::ComparisonPageHTML(const std::vector<ui::Node*>& faces, bool bBold, bool bItalic, bool bUnderline,
+    bool bStrikethrough, std::size_t most)
 {
-    const auto shown = static_cast<qsizetype>(std::min<std::size_t>(faces.size(), MostFacesCompared));
+    const auto shown = static_cast<qsizetype>(std::min(faces.size(), most));
     QSet<const ui::Node*> devices;
     for (qsizetype i = 0; i < shown && devices.size() < 2; ++i)
         devices.insert(&faces[static_cast<std::size_t>(i)]->Parent());

@@ -412,6 +412,9 @@ TEST_F(Selection, TheKeyboardAloneExtendsMovesWithoutSelectingAndToggles)
 
 TEST_F(Selection, TheCodeSelectsOneOrManyAndReadsThemInTreeOrderWithoutReports)
 {
+    Click("Screen FontsFace 2");
+    clicks.clear();
+    selectedAtClick.clear();
     tree->SelectNodes({ &Key("LaserArial"), &Key("Screen FontsFace 3"), &Key("Screen Fonts") });
     EXPECT_EQ(Selected(),
         (QStringList {
@@ -423,6 +426,10 @@ TEST_F(Selection, TheCodeSelectsOneOrManyAndReadsThemInTreeOrderWithoutReports)
     EXPECT_EQ(Selected(), QStringList { QStringLiteral("Screen FontsFace 9") });
     QCoreApplication::processEvents();
     EXPECT_TRUE(clicks.empty());
+    // Shift goes on from there, not from where the keys last were.
+    Press(Qt::Key_Down, Qt::ShiftModifier);
+    ExpectOneReport(
+        "Screen FontsFace 10", { QStringLiteral("Screen FontsFace 9"), QStringLiteral("Screen FontsFace 10") });
 }
 
 TEST_F(Selection, CollapsingABranchTakesItsNodesOutOfTheSelection)

@@ -14,6 +14,7 @@
 #include <QTreeWidget>
 
 #include <algorithm>
+#include <optional>
 #include <utility>
 
 namespace ui {
@@ -56,6 +57,13 @@ public:
     {
     }
     QModelIndex IndexOf(const QTreeWidgetItem* item) const { return indexFromItem(item); }
+    // Makes the item current as the command says, whatever keys are held, and the row that Shift
+    // selects from next.
+    void SetCurrentFromCode(const QTreeWidgetItem* item, QItemSelectionModel::SelectionFlags command)
+    {
+        const QScopedValueRollback fromCode(m_codeCommand, std::optional(command));
+        setCurrentIndex(indexFromItem(item));
+    }
 
 protected:
     void mousePressEvent(QMouseEvent* e) override
@@ -81,6 +89,8 @@ protected:
 
     QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& index, const QEvent* event) const override
     {
+        if (m_codeCommand)
+            return *m_codeCommand;
         const QEvent::Type type = event ? event->type() : QEvent::None;
         if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease) {
             // A click beside the rows leaves the selection as it is, as it did when one node alone
@@ -120,6 +130,7 @@ private:
     friend class TreeView;
     TreeView& m_owner;
     QPointer<QObject> m_life; // the control's, set once it is made
+    std::optional<QItemSelectionModel::SelectionFlags> m_codeCommand;
 };
 
 Node::Node(TreeView& tree, std::int32_t index, QString key, QTreeWidgetItem* item)
@@ -421,14 +432,14 @@ Node& TreeView::SelectedItem() const
 void TreeView::SetSelectedItem(Node& node)
 {
     const QScopedValueRollback fromCode(m_selectingFromCode, true);
-    // Said outright: without it the keys held down at the time would say how to select.
-    m_tree->setCurrentItem(node.Item(), 0, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    static_cast<TreeWidget*>(m_tree)->SetCurrentFromCode(
+        node.Item(), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
 }
 
 void TreeView::MoveSelectedItem(Node& node)
 {
     const QScopedValueRollback fromCode(m_selectingFromCode, true);
-    m_tree->setCurrentItem(node.Item(), 0, QItemSelectionModel::NoUpdate);
+    static_cast<TreeWidget*>(m_tree)->SetCurrentFromCode(node.Item(), QItemSelectionModel::NoUpdate);
 }
 
 namespace {
