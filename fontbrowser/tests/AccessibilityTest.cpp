@@ -314,6 +314,37 @@ TEST_F(ScreenReader, InstalledFontsAppearRemovedOnesLeaveAndRefreshFindsOthers)
     QDir(folder).removeRecursively();
 }
 
+// Faces side by side from the keyboard alone: the tree says it takes several, and Shift and Ctrl
+// with the arrows and Space select them as a screen reader hears it.
+TEST_F(ScreenReader, TheTreeTakesSeveralFacesFromTheKeyboard)
+{
+    ASSERT_NO_FATAL_FAILURE(StartAndFindMainWindow());
+    const atspi::Accessible window = Window(QStringLiteral("frame"), QStringLiteral("Orvane Glyphary"));
+    const atspi::Accessible tree = window.Find(QStringLiteral("tree"), QStringLiteral("Fonts"), Pages);
+    ASSERT_TRUE(tree.Valid());
+    EXPECT_TRUE(tree.MultiSelectable());
+    ASSERT_TRUE(WaitFor([&] { return tree.Focused(); }, 10000)) << "the focus starts in the tree";
+    auto cell = [&](const char* name) { return tree.Find(QStringLiteral("table cell"), QString::fromUtf8(name)); };
+
+    Key("Right"); // opens the screen's branch
+    ASSERT_TRUE(WaitFor([&] { return cell("Glyphary Sans").Valid(); }, 10000));
+    Key("Down");
+    Key("Down");
+    Key("Down"); // Glyphary Sans
+    Key("shift+Down"); // and Glyphary Sans Light
+    Key("ctrl+Down"); // on to Glyphary Serif without selecting it
+    Key("ctrl+space"); // and in
+    EXPECT_TRUE(WaitFor(
+        [&] {
+            return cell("Glyphary Sans").Selected() && cell("Glyphary Sans Light").Selected()
+                && cell("Glyphary Serif").Selected();
+        },
+        10000))
+        << "the three faces are not selected";
+    EXPECT_FALSE(cell("Glyphary Fixed").Selected());
+    ASSERT_NO_FATAL_FAILURE(ExitByFileExit(mainWindow));
+}
+
 // Each step switches a style; the four panels then read as they show.
 struct StyleStep {
     const char* how; // a View menu letter, or a toolbar button pressed by the screen reader

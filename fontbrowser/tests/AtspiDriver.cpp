@@ -114,6 +114,14 @@ bool Accessible::Checked() const
 {
     return m_object && HasState(m_object, ATSPI_STATE_CHECKED);
 }
+bool Accessible::Selected() const
+{
+    return m_object && HasState(m_object, ATSPI_STATE_SELECTED);
+}
+bool Accessible::MultiSelectable() const
+{
+    return m_object && HasState(m_object, ATSPI_STATE_MULTISELECTABLE);
+}
 
 std::vector<Accessible> Accessible::Children() const
 {

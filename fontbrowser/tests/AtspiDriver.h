@@ -30,6 +30,8 @@ public:
     bool Showing() const;
     bool Focused() const;
     bool Checked() const;
+    bool Selected() const;
+    bool MultiSelectable() const; // several of its children can be selected together
     std::vector<Accessible> Children() const;
     qint64 ProcessId() const;
     std::optional<double> Value() const;

@@ -4,6 +4,7 @@
 #include "ui/Form.h"
 #include "ui/ImageList.h"
 
+#include <QAccessible>
 #include <QHeaderView>
 #include <QPixmap>
 #include <QScrollBar>
@@ -464,6 +465,27 @@ TEST_F(Selection, ASelectionMadeOutsideAnyInputIsReportedOnce)
     QCoreApplication::processEvents();
     ExpectOneReport(
         "Screen FontsFace 1", { QStringLiteral("Screen FontsFace 1"), QStringLiteral("Screen FontsFace 3") });
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(Selection, ScreenReadersAreToldSeveralRowsCanBeSelected)
+{
+    QAccessibleInterface* view = QAccessible::queryAccessibleInterface(tree->Tree());
+    ASSERT_NE(view, nullptr);
+    EXPECT_TRUE(view->state().multiSelectable);
+    // Everything else is as Qt's own interface tells it.
+    EXPECT_EQ(view->role(), QAccessible::Tree);
+    ASSERT_NE(view->tableInterface(), nullptr);
+    tree->SelectNodes({ &Key("Screen FontsFace 3"), &Key("LaserArial") });
+    EXPECT_EQ(view->tableInterface()->selectedRowCount(), 2);
+    QAccessibleInterface* cell = view->tableInterface()->cellAt(1, 0);
+    ASSERT_NE(cell, nullptr);
+    EXPECT_EQ(cell->text(QAccessible::Name), QStringLiteral("Arial"));
+    EXPECT_EQ(cell->parent(), view);
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(tree->Tree()), view) << "one interface for the tree";
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "Accessibility.h"
 
+#include "MultiSelectableAccessible.h"
+
 #include <QAccessibleValueChangeEvent>
 #include <QAccessibleValueInterface>
 #include <QAccessibleWidget>
@@ -232,7 +234,7 @@ __attribute__((no_sanitize("vptr"))) QAccessibleInterface* Factory(const QString
         return new WidgetAccessible(widget, QAccessible::Border);
     if (className == QLatin1String("ui::LabelWidget"))
         return new LabelAccessible(widget);
-    return nullptr;
+    return MultiSelectableAccessible(className, widget);
 }
 
 } // namespace

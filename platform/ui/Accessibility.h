@@ -22,6 +22,9 @@ void InstallAccessibility();
 void HideFromAccessibility(QWidget* widget, bool hidden = true);
 bool HiddenFromAccessibility(const QWidget* widget);
 
+// An item view that takes several rows at once, as screen readers are to be told.
+void SetAccessibleMultiSelectable(QWidget* view);
+
 // The role of a plain widget or frame (not of Qt's standard widgets, which keep their own).
 void SetAccessibleRole(QWidget* widget, QAccessible::Role role);
 

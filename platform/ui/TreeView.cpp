@@ -1,5 +1,6 @@
 #include "TreeView.h"
 
+#include "Accessibility.h"
 #include "ImageList.h"
 #include "runtime/ErrObject.h"
 
@@ -266,6 +267,7 @@ TreeView::TreeView(const QString& name, QWidget* parent)
     m_tree->setIconSize(QSize(16, 16));
     m_tree->setUniformRowHeights(true);
     m_tree->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    SetAccessibleMultiSelectable(m_tree);
     m_tree->viewport()->installEventFilter(new PressWatcher(Life(), m_changedByPress));
 
     QObject::connect(m_tree, &QTreeWidget::currentItemChanged, Life(), [this](QTreeWidgetItem* current) {
