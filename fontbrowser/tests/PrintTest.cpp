@@ -14,6 +14,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTemporaryDir>
 #include <QTimer>
 
 namespace {
@@ -98,6 +99,30 @@ TEST_F(Printing, ThePageAsShownGoesToTheChosenQueue)
     for (const char* face :
         { "DejaVu Sans - Point Size = 12", "DejaVu Serif - Point Size = 12", "DejaVu Sans Mono - Point Size = 12" })
         EXPECT_TRUE(words.contains(QString::fromUtf8(face))) << face << " in:\n" << words.toStdString();
+}
+
+// Faces side by side print as they show: each face's samples under its heading, in tree order.
+TEST_F(Printing, AComparisonPrintsAsItShows)
+{
+    frmMain* f = Start();
+    ASSERT_NE(f, nullptr);
+    f->Show();
+    const QString screen = QStringLiteral("Screen Fonts");
+    ui::Node& serif = f->tvFontTree->Nodes(screen + QStringLiteral("DejaVu Serif"));
+    ui::Node& sans = f->tvFontTree->Nodes(screen + QStringLiteral("DejaVu Sans"));
+    f->tvFontTree->SetSelectedItem(serif);
+    f->tvFontTree->SelectNodes({ &serif, &sans });
+    f->CreateDisplay(serif.Index());
+    const QTemporaryDir folder;
+    dialog.outputFile = folder.filePath(QStringLiteral("compared.pdf"));
+    f->mnuFilePrint->Action()->trigger();
+    EXPECT_TRUE(boxes->shown.empty());
+    const QString words = testing_support::PdfPageTexts(dialog.outputFile).join(QLatin1Char(' '));
+    const qsizetype sansLast = words.indexOf(QStringLiteral("DejaVu Sans - Point Size = 36"));
+    const qsizetype serifHeading = words.indexOf(QStringLiteral("DejaVu Serif DejaVu Serif - Point Size = 8"));
+    EXPECT_TRUE(words.startsWith(QStringLiteral("DejaVu Sans DejaVu Sans - Point Size = 8"))) << words.toStdString();
+    EXPECT_GT(sansLast, 0) << words.toStdString();
+    EXPECT_GT(serifHeading, sansLast) << words.toStdString();
 }
 
 TEST_F(Printing, APrinterThatFailsIsReportedAndTheWindowStays)
