@@ -411,6 +411,16 @@ TEST_F(Selection, TheKeyboardAloneExtendsMovesWithoutSelectingAndToggles)
     EXPECT_EQ(Selected().size(), 1 + 2 + 40 + 1);
 }
 
+TEST_F(Selection, TypingANameGoesToItAndSelectsItAlone)
+{
+    Click("Screen FontsArial");
+    Click("LaserArial", Qt::ControlModifier);
+    clicks.clear();
+    selectedAtClick.clear();
+    QTest::keyClicks(tree->Tree(), QStringLiteral("fi"));
+    ExpectOneReport("Screen FontsFixed", { QStringLiteral("Screen FontsFixed") });
+}
+
 TEST_F(Selection, TheCodeSelectsOneOrManyAndReadsThemInTreeOrderWithoutReports)
 {
     Click("Screen FontsFace 2");
