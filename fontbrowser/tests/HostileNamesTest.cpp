@@ -23,6 +23,7 @@
 #include <QWebEngineScript>
 #include <QWebEngineView>
 
+#include <algorithm>
 #include <optional>
 
 namespace {
@@ -38,15 +39,17 @@ bool ImagesSettled(ui::WebBrowser& web)
 }
 
 // The tags of the body's elements that are not ours (the blocks the page shows it in are, and the
-// pictures of the samples the program draws: its own data, with a style and a text and nothing else).
-QString ForeignElements(ui::WebBrowser& web)
+// pictures of the samples the program draws: its own data, with a style and a text and nothing
+// else); a page of several faces has their headings and rules besides.
+QString ForeignElements(ui::WebBrowser& web, const QString& ours = QStringLiteral("'P','FONT','U','BR'"))
 {
     return Eval(web,
         QStringLiteral("Array.from(document.body.querySelectorAll('*')).filter(function(e){"
                        "return !e.matches('body>glyphx-block')&&!(e.tagName==='IMG'&&e.attributes.length===3"
                        "&&e.getAttribute('src').indexOf('data:image/png;base64,')===0&&e.hasAttribute('style')"
                        "&&e.hasAttribute('alt'));}).map(function(e){return e.tagName;})"
-                       ".filter(function(t){return ['P','FONT','U','BR'].indexOf(t) < 0;}).join(',')"))
+                       ".filter(function(t){return [%1].indexOf(t) < 0;}).join(',')")
+            .arg(ours))
         .toString();
 }
 
@@ -188,6 +191,50 @@ TEST_F(HostileNames, TheDevicePageShowsEveryFaceAfterThem)
     EXPECT_EQ(Eval(*f->webDisplay, QStringLiteral("document.body.querySelectorAll('p').length")).toInt(), all.size());
     EXPECT_EQ(ForeignElements(*f->webDisplay), QString());
     ExpectNoRequest();
+}
+
+TEST_F(HostileNames, FacesSideBySideAreHeadedByTheirNamesAndDevicesAsWritten)
+{
+    const QString printer = QStringLiteral("Lp<img src=%1>").arg(server.Url(QStringLiteral("/printer")));
+    gdi::DeviceSeam seam;
+    seam.printers = [&] { return std::optional(std::vector<QString> { printer }); };
+    seam.families = [&](const QString& d) -> std::optional<std::vector<gdi::FamilyReport>> {
+        if (d != printer)
+            return std::nullopt;
+        return std::vector<gdi::FamilyReport> { { names[0], gdi::TRUETYPE_FONTTYPE } };
+    };
+    gdi::SetDeviceSeam(&seam);
+    Store("Settings", "CustomText", QString());
+    frmMain* f = Start();
+    ASSERT_NE(f, nullptr);
+    std::vector<ui::Node*> faces;
+    QStringList headings;
+    for (const QString& name : names) {
+        faces.push_back(&f->tvFontTree->Nodes(QStringLiteral("Screen Fonts") + name));
+        headings << name + QStringLiteral(" (Screen Fonts)");
+    }
+    // In tree order: the screen's faces by name, then the printer's.
+    std::sort(faces.begin(), faces.end(), [](const ui::Node* a, const ui::Node* b) { return a->Text() < b->Text(); });
+    std::sort(headings.begin(), headings.end());
+    faces.push_back(&f->tvFontTree->Nodes(printer + names[0]));
+    headings << names[0] + QStringLiteral(" (") + printer + QLatin1Char(')');
+    f->tvFontTree->SetSelectedItem(*faces.front());
+    f->tvFontTree->SelectNodes(faces);
+    f->CreateDisplay(f->tvFontTree->SelectedItem().Index());
+    ASSERT_TRUE(boxes->shown.empty());
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return BodyText(*f->webDisplay).contains(names.last() + QStringLiteral(" - Point Size = 36")); }, 20000));
+    const QStringList shown = Eval(*f->webDisplay,
+        QStringLiteral("Array.from(document.querySelectorAll('h2')).map(function(h){return h.textContent;})"
+                       ".join('\\n')"))
+                                  .toString()
+                                  .split(QLatin1Char('\n'));
+    EXPECT_EQ(shown, headings);
+    EXPECT_EQ(ForeignElements(*f->webDisplay, QStringLiteral("'P','FONT','U','BR','H2','HR'")), QString());
+    EXPECT_EQ(f->webDisplay->LocationURL(), QStringLiteral("about:blank"));
+    ExpectNoRequest();
+    f->Unload();
+    gdi::SetDeviceSeam(nullptr);
 }
 
 TEST_F(HostileNames, AFontFilePreviewShowsItsNameAsWritten)
