@@ -202,6 +202,49 @@ TEST_F(UserFonts, ARemovedFaceLeavesTheTreeAndThePageAtOnce)
     EXPECT_EQ(boxes->shown.size(), 2u) << "no failure to report";
 }
 
+// Remove Font acts on the face with the focus; of faces side by side, the others stay compared
+// while two or more are left, and otherwise its neighbour is selected as for one face.
+TEST_F(UserFonts, RemovingAComparedFaceLeavesTheOthersCompared)
+{
+    Install(Extra("GlypharyPreview.ttf"));
+    ASSERT_TRUE(boxes->shown.empty()) << LastBox().toStdString();
+    const QString screen = QStringLiteral("Screen Fonts");
+    ui::TreeView& tree = *f->tvFontTree;
+    const auto compare = [&](const QStringList& faces) {
+        std::vector<ui::Node*> nodes;
+        for (const QString& face : faces)
+            nodes.push_back(&tree.Nodes(screen + face));
+        tree.SetSelectedItem(tree.Nodes(screen + QStringLiteral("Glyphary Preview")));
+        tree.SelectNodes(nodes);
+        f->tvFontTree_NodeClick(tree.SelectedItem());
+    };
+    compare({ QStringLiteral("Glyphary Preview"), QStringLiteral("Glyphary Sans"), QStringLiteral("Glyphary Serif") });
+    ASSERT_EQ(PageOf(*f).count(QStringLiteral("<h2>")), 3);
+    ASSERT_TRUE(RemoveOffered());
+    boxes->answers = { rt::vbYes };
+    f->mnuFileRemove->Action()->trigger();
+    ASSERT_EQ(boxes->shown.size(), 1u);
+    EXPECT_TRUE(LastBox().contains(QStringLiteral("\"Glyphary Preview\""))) << "it names the face it removes";
+    EXPECT_FALSE(tree.HasKey(screen + QStringLiteral("Glyphary Preview")));
+    QStringList selected;
+    for (const ui::Node* n : tree.SelectedNodes())
+        selected << n->Text();
+    EXPECT_EQ(selected, (QStringList { QStringLiteral("Glyphary Sans"), QStringLiteral("Glyphary Serif") }));
+    EXPECT_EQ(tree.SelectedItem().Text(), QStringLiteral("Glyphary Sans"));
+    const QString page = PageOf(*f);
+    EXPECT_EQ(page.count(QStringLiteral("<h2>")), 2);
+    EXPECT_TRUE(page.contains(QStringLiteral("<h2><font face=\"Arial\">Glyphary Serif</font></h2>")));
+
+    // One face left of two: its neighbour alone, as ever.
+    boxes->shown.clear();
+    Install(Extra("GlypharyPreview.ttf"));
+    compare({ QStringLiteral("Glyphary Preview"), QStringLiteral("Glyphary Serif") });
+    boxes->answers = { rt::vbYes };
+    f->mnuFileRemove->Action()->trigger();
+    EXPECT_EQ(tree.SelectedNodes().size(), 1u);
+    EXPECT_FALSE(PageOf(*f).contains(QStringLiteral("<h2>")));
+}
+
 // Each menu's access keys, the tree's menu (Remove Font and Refresh) among them, are its own.
 TEST_F(UserFonts, TheNewCommandsAccessKeysClashWithNoOther)
 {

@@ -408,6 +408,7 @@ void TreeView::ClearNodes()
     m_tree->clear();
     m_selectingFromCode = false;
     m_changedByPress = nullptr;
+    m_inputClicked = nullptr;
     m_keys.clear();
     m_nodes.clear();
     m_filtered = false;

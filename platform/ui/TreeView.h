@@ -129,7 +129,8 @@ public:
     // is, even on a node it hides.
     void SetFilter(const std::vector<bool>& shown, const QString& note);
     // Everything shown again, the notes gone and the branches expanded as before the filter, but
-    // for the one holding the selection, which stays open. Raises no event.
+    // for the one holding the selected item, which stays open; the nodes of a branch it closes
+    // leave the selection. Raises no event.
     void ClearFilter();
     bool Filtered() const { return m_filtered; }
     // Reads what a filter needs of the rows ahead of the first one, so that it does not wait for it.
