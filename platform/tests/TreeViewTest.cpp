@@ -463,6 +463,26 @@ TEST_F(Selection, CollapsingABranchTakesItsNodesOutOfTheSelection)
     EXPECT_TRUE(clicks.empty());
 }
 
+// A filter opens the branches it shows faces of; clearing it closes them again, and what goes out
+// of sight leaves the selection then too. The branch holding the selected item stays open.
+TEST_F(Selection, ABranchTheFilterClosesAgainTakesItsNodesOutOfTheSelection)
+{
+    tree->Nodes(4).SetExpanded(false);
+    collapses.clear();
+    std::vector<bool> shown(static_cast<std::size_t>(tree->NodeCount()), true);
+    tree->SetFilter(shown, QStringLiteral("none"));
+    ASSERT_TRUE(tree->Nodes(4).Expanded());
+    Click("Screen FontsFace 1");
+    Click("LaserArial", Qt::ControlModifier);
+    Click("Screen FontsFace 2", Qt::ControlModifier);
+    clicks.clear();
+    selectedAtClick.clear();
+    tree->ClearFilter();
+    EXPECT_FALSE(tree->Nodes(4).Expanded());
+    EXPECT_EQ(Selected(), (QStringList { QStringLiteral("Screen FontsFace 1"), QStringLiteral("Screen FontsFace 2") }));
+    EXPECT_TRUE(clicks.empty() && collapses.empty()) << "the filter raises no event";
+}
+
 // A screen reader selects rows through the tree's selection, outside any key or click: reported
 // once, after the change.
 TEST_F(Selection, ASelectionMadeOutsideAnyInputIsReportedOnce)
