@@ -52,10 +52,15 @@ std::int32_t frmMain::SelectionPage(std::int32_t lIndex, std::vector<ui::Node*>&
         return face; // beside devices, or with the selected item itself unselected (Ctrl)
     }
     // No face: the selected item's page, unless it is unselected and a device is selected.
-    const std::vector<ui::Node*> selected = tvFontTree->SelectedNodes();
-    if (selected.empty() || std::find(selected.begin(), selected.end(), &tvFontTree->SelectedItem()) != selected.end())
-        return lIndex;
-    return selected.front()->Index();
+    const ui::Node* current = &tvFontTree->SelectedItem();
+    const ui::Node* device = nullptr;
+    for (const ui::Node* node : tvFontTree->SelectedNodes()) {
+        if (node == current)
+            return lIndex;
+        if (!device && tvFontTree->Shown(*node))
+            device = node;
+    }
+    return device ? device->Index() : lIndex;
 }
 
 QString frmMain::ComparisonPageHTML(const std::vector<ui::Node*>& faces, bool bBold, bool bItalic, bool bUnderline,
@@ -89,17 +94,20 @@ QString frmMain::ComparisonPageHTML(const std::vector<ui::Node*>& faces, bool bB
 
 bool frmMain::MoveOffHiddenFace(ui::Node& hidden)
 {
-    const std::vector<ui::Node*> faces = ComparedFaces();
-    if (faces.empty())
-        return false;
-    // The nearest of them above it, else the first below.
-    ui::Node* to = faces.front();
-    for (ui::Node* face : tvFontTree->SelectedNodes()) {
-        if (face == &hidden)
+    // The nearest compared face above it, else the first below.
+    ui::Node* to = nullptr;
+    bool below = false;
+    for (ui::Node* node : tvFontTree->SelectedNodes()) {
+        below = below || node == &hidden;
+        if (node->Tag == DeviceTag || !node->HasParent() || !tvFontTree->Shown(*node))
+            continue;
+        if (!below || !to)
+            to = node;
+        if (below)
             break;
-        if (std::find(faces.begin(), faces.end(), face) != faces.end())
-            to = face;
     }
+    if (!to)
+        return false;
     tvFontTree->MoveSelectedItem(*to);
     return true;
 }

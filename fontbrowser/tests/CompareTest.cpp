@@ -226,6 +226,16 @@ TEST_F(Compare, FacesTheSearchHidesLeaveTheComparisonAndComeBack)
     EXPECT_EQ(PageOf(*f), all) << "shown again, compared again";
     EXPECT_EQ(Selected(), Keys({ Sans, Light, Serif }));
 
+    // None above it: the first below.
+    Click(Screen + Serif);
+    Click(Screen + Sans, Qt::ControlModifier);
+    ASSERT_EQ(Selected(), Keys({ Sans, Serif }));
+    ASSERT_TRUE(search("serif"));
+    EXPECT_EQ(f->tvFontTree->SelectedItem().Text(), Serif);
+    EXPECT_TRUE(PageOf(*f) == FacePage(Serif));
+    ASSERT_TRUE(search(""));
+    EXPECT_EQ(PageOf(*f), ComparedPage({ { Sans }, { Serif } }));
+
     // None of them left: the branch takes the selection, as with one face.
     ASSERT_TRUE(search("fixed"));
     EXPECT_EQ(f->tvFontTree->SelectedItem().Key(), Screen);
