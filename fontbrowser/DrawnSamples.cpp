@@ -165,9 +165,10 @@ QString Tag(QImage image, double ratio, const QString& line)
     buffer.open(QIODevice::WriteOnly);
     if (!image.save(&buffer, "PNG"))
         return {};
-    return QStringLiteral("<img src=\"data:image/png;base64,") + QString::fromLatin1(png.toBase64())
-        + QStringLiteral("\" style=\"width:") + Number(image.width() / ratio) + QStringLiteral("px;height:")
-        + Number(image.height() / ratio) + QStringLiteral("px\" alt=\"") + HtmlText(line) + QStringLiteral("\">");
+    return QStringLiteral("<img class=\"") + PictureClass() + QStringLiteral("\" src=\"data:image/png;base64,")
+        + QString::fromLatin1(png.toBase64()) + QStringLiteral("\" style=\"width:") + Number(image.width() / ratio)
+        + QStringLiteral("px;height:") + Number(image.height() / ratio) + QStringLiteral("px\" alt=\"") + HtmlText(line)
+        + QStringLiteral("\">");
 }
 
 QString Key(const Source& source, int htmlSize, const Styles& styles, double ratio, const QString& line)
@@ -312,6 +313,11 @@ QString FileBlockHTML(
         return {};
     const Source source { path, index, kind.strikes.isEmpty(), styles.bold, styles.italic, StampOf(path) };
     return Block(shownName, source, htmlSize, styles, ratio);
+}
+
+QString PictureClass()
+{
+    return QStringLiteral("glyphx-drawn");
 }
 
 } // namespace DrawnSamples

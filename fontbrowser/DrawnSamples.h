@@ -29,4 +29,7 @@ QString FileBlockHTML(
 // a sane length, then the alphabet in capitals and small letters, and the digits.
 QStringList SampleLines(const QString& customMarkup);
 
+// The class of the pictures drawn for the samples (black ink), for the pages' style sheets.
+QString PictureClass();
+
 } // namespace DrawnSamples

@@ -24,18 +24,19 @@ QPixmap Blank()
 // disabled form for a disabled button) at the device's own pixels.
 class LetterEngine final : public QIconEngine {
 public:
-    LetterEngine(QString text, bool bold, bool italic, bool underline, bool strike)
+    LetterEngine(QString text, bool bold, bool italic, bool underline, bool strike, std::function<QPalette()> paletteOf)
         : m_text(std::move(text))
         , m_bold(bold)
         , m_italic(italic)
         , m_underline(underline)
         , m_strike(strike)
+        , m_paletteOf(std::move(paletteOf))
     {
     }
 
     void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State) override
     {
-        const QPalette palette = QApplication::palette();
+        const QPalette palette = m_paletteOf ? m_paletteOf() : QApplication::palette();
         const QPalette::ColorGroup group = mode == QIcon::Disabled ? QPalette::Disabled : QPalette::Active;
         painter->save();
         painter->setRenderHint(QPainter::TextAntialiasing);
@@ -75,11 +76,13 @@ public:
 private:
     QString m_text;
     bool m_bold, m_italic, m_underline, m_strike;
+    std::function<QPalette()> m_paletteOf;
 };
 
-QIcon Letter(const QString& text, bool bold, bool italic, bool underline, bool strike)
+QIcon Letter(
+    const QString& text, bool bold, bool italic, bool underline, bool strike, std::function<QPalette()> paletteOf)
 {
-    return QIcon(new LetterEngine(text, bold, italic, underline, strike));
+    return QIcon(new LetterEngine(text, bold, italic, underline, strike, std::move(paletteOf)));
 }
 
 } // namespace
@@ -131,16 +134,16 @@ QIcon Tree(const QString& key)
     return QIcon(p);
 }
 
-QIcon Toolbar(const QString& key)
+QIcon Toolbar(const QString& key, std::function<QPalette()> paletteOf)
 {
     if (key == QLatin1String("Bold"))
-        return Letter(QStringLiteral("B"), true, false, false, false);
+        return Letter(QStringLiteral("B"), true, false, false, false, std::move(paletteOf));
     // A slanted stem one pixel wide is a grey blur at 16 pixels: the I is slanted and heavy.
     if (key == QLatin1String("Italic"))
-        return Letter(QStringLiteral("I"), true, true, false, false);
+        return Letter(QStringLiteral("I"), true, true, false, false, std::move(paletteOf));
     if (key == QLatin1String("Underline"))
-        return Letter(QStringLiteral("U"), false, false, true, false);
-    return Letter(QStringLiteral("S"), false, false, false, true);
+        return Letter(QStringLiteral("U"), false, false, true, false, std::move(paletteOf));
+    return Letter(QStringLiteral("S"), false, false, false, true, std::move(paletteOf));
 }
 
 } // namespace Icons

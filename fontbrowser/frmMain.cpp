@@ -11,7 +11,9 @@
 #include "runtime/Forms.h"
 #include "runtime/Settings.h"
 
+#include <QApplication>
 #include <QColor>
+#include <QPointer>
 #include <QTimer>
 #include <array>
 
@@ -146,15 +148,18 @@ void frmMain::CreateControls()
     picSplitter->SetVisible(false);
     picSplitter->HideFromAccessibility(); // only the mouse's drag bar; the splitter is what moves
 
-    for (const QString& key : { QStringLiteral("Bold"), QStringLiteral("Italic"), QStringLiteral("Underline"),
-             QStringLiteral("Strikethrough") })
-        imgToolbar.Add(key, Icons::Toolbar(key));
     for (const QString& key : { QStringLiteral("Screen"), QStringLiteral("Printer"), QStringLiteral("Raster"),
              QStringLiteral("TrueType"), QStringLiteral("Vector") })
         imgTree.Add(key, Icons::Tree(key));
 
     cbTools = Add(std::make_unique<ui::CoolBar>(QStringLiteral("cbTools"), client));
     tbTools = Add(std::make_unique<ui::Toolbar>(QStringLiteral("tbTools"), cbTools->Band()));
+    // The letters take the toolbar's own text colour, which a style sheet may give it.
+    const auto toolbarPalette
+        = [bar = QPointer<QWidget>(tbTools->Widget())] { return bar ? bar->palette() : QApplication::palette(); };
+    for (const QString& key : { QStringLiteral("Bold"), QStringLiteral("Italic"), QStringLiteral("Underline"),
+             QStringLiteral("Strikethrough") })
+        imgToolbar.Add(key, Icons::Toolbar(key, toolbarPalette));
     tbTools->SetImageList(&imgToolbar);
     tbTools->AddButton(QStringLiteral("Bold"), QStringLiteral("Bold"),
         QStringLiteral("Display Selected Font In Bold Text"), ui::tbrCheck);

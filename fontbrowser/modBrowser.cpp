@@ -1,6 +1,7 @@
 #include "modBrowser.h"
 
 #include "OwnGlyphs.h"
+#include "PageColours.h"
 #include "runtime/ErrObject.h"
 
 #include <QEventLoop>
@@ -26,6 +27,7 @@ void ConfigureBrowser(ui::WebBrowser& browser)
     browser.SetProperty(ui::DISPID_STATUSBAR, false);
     // The font that sample blocks fall back to for what their face lacks: never a system face.
     browser.SetDocumentStyle(OwnGlyphs::FallbackFontStyle());
+    browser.SetPaletteStyle(&PageColours);
 }
 
 void NavigateBlank(ui::WebBrowser& browser)

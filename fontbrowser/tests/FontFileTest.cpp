@@ -187,9 +187,9 @@ TEST_F(FontFile, ACollectionShowsEachOfItsFacesAndABitmapFontIsAddedDirectly)
     EXPECT_TRUE(bitmap.resourcesWhileOpen.isEmpty());
     EXPECT_TRUE(bitmap.familyWhileOpen);
     // The page draws no bitmap face: the program does, from the file, a picture a line.
-    EXPECT_TRUE(
-        bitmap.page.startsWith(QStringLiteral("<p><font face=\"Arial\" size=\"2\"><u>Glyphary Bitmap Regular - "
-                                              "Point Size = 8</u></font><br><img src=\"data:image/png;base64,")))
+    EXPECT_TRUE(bitmap.page.startsWith(QStringLiteral("<p><font face=\"Arial\" size=\"2\"><u>Glyphary Bitmap Regular - "
+                                                      "Point Size = 8</u></font><br><img class=\"glyphx-drawn\" "
+                                                      "src=\"data:image/png;base64,")))
         << bitmap.page.left(300).toStdString();
     EXPECT_EQ(bitmap.page.count(QStringLiteral("<img ")), 7 * 4);
     EXPECT_FALSE(bitmap.page.contains(QStringLiteral("device specific")));

@@ -39,13 +39,14 @@ bool ImagesSettled(ui::WebBrowser& web)
 }
 
 // The tags of the body's elements that are not ours (the blocks the page shows it in are, and the
-// pictures of the samples the program draws: its own data, with a style and a text and nothing
-// else); a page of several faces has their headings and rules besides.
+// pictures of the samples the program draws: its own data, with a class, a style and a text and
+// nothing else); a page of several faces has their headings and rules besides.
 QString ForeignElements(ui::WebBrowser& web, const QString& ours = QStringLiteral("'P','FONT','U','BR'"))
 {
     return Eval(web,
         QStringLiteral("Array.from(document.body.querySelectorAll('*')).filter(function(e){"
-                       "return !e.matches('body>glyphx-block')&&!(e.tagName==='IMG'&&e.attributes.length===3"
+                       "return !e.matches('body>glyphx-block')&&!(e.tagName==='IMG'&&e.attributes.length===4"
+                       "&&e.getAttribute('class')==='glyphx-drawn'"
                        "&&e.getAttribute('src').indexOf('data:image/png;base64,')===0&&e.hasAttribute('style')"
                        "&&e.hasAttribute('alt'));}).map(function(e){return e.tagName;})"
                        ".filter(function(t){return [%1].indexOf(t) < 0;}).join(',')")

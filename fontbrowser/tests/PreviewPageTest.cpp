@@ -63,8 +63,9 @@ QString Drawn(const QString& face, int size, std::array<bool, 4> styles, const Q
 // The page with each picture's data and size left out.
 QString WithoutPictureData(QString page)
 {
-    static const QRegularExpression data(QStringLiteral(
-        "<img src=\"data:image/png;base64,[A-Za-z0-9+/=]+\" style=\"width:[0-9.]+px;height:[0-9.]+px\" "));
+    static const QRegularExpression data(
+        QStringLiteral("<img class=\"glyphx-drawn\" src=\"data:image/png;base64,[A-Za-z0-9+/=]+\" "
+                       "style=\"width:[0-9.]+px;height:[0-9.]+px\" "));
     return page.replace(data, QStringLiteral("<img "));
 }
 

@@ -268,6 +268,48 @@ void SetDocumentStyleOf(QWebEnginePage* page, const QString& css)
 void WebBrowser::SetDocumentStyle(const QString& css)
 {
     m_documentStyle = css;
+    ApplyDocumentStyle();
+}
+
+namespace {
+// Runs its function at each palette change of the object it watches.
+class PaletteWatch final : public QObject {
+public:
+    PaletteWatch(QObject* parent, std::function<void()> changed)
+        : QObject(parent)
+        , m_changed(std::move(changed))
+    {
+    }
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::PaletteChange)
+            m_changed();
+        return false;
+    }
+
+private:
+    std::function<void()> m_changed;
+};
+} // namespace
+
+void WebBrowser::SetPaletteStyle(std::function<QString(const QPalette&)> style)
+{
+    m_paletteStyle = std::move(style);
+    if (!m_paletteWatch) {
+        m_paletteWatch = new PaletteWatch(Life(), [this] { ApplyDocumentStyle(); });
+        m_view->installEventFilter(m_paletteWatch);
+    }
+    ApplyDocumentStyle();
+}
+
+QString WebBrowser::DocumentStyle() const
+{
+    return m_paletteStyle ? m_documentStyle + m_paletteStyle(m_view->palette()) : m_documentStyle;
+}
+
+void WebBrowser::ApplyDocumentStyle()
+{
+    const QString css = DocumentStyle();
     for (SilentPage* page : { m_page, m_spare }) {
         if (!page)
             continue;
@@ -310,8 +352,8 @@ SilentPage* WebBrowser::NewPage()
         "var t=':root{--glyphx-pane:'+getComputedStyle(b).width+'}';if(w.textContent!==t)w.textContent=t;};"
         "window.addEventListener('resize',window.__glyphxPane);})();"));
     page->scripts().insert(lazy);
-    if (!m_documentStyle.isEmpty())
-        SetDocumentStyleOf(page, m_documentStyle);
+    if (const QString css = DocumentStyle(); !css.isEmpty())
+        SetDocumentStyleOf(page, css);
     QWebEngineSettings* s = page->settings();
     s->setAttribute(QWebEngineSettings::JavascriptEnabled, false);
     s->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);

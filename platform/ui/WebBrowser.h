@@ -141,6 +141,9 @@ public:
     // A style sheet in the head of every document the control shows, the current one and those to
     // come (the fonts its pages name, say): a body written stays as it was written.
     void SetDocumentStyle(const QString& css);
+    // A style sheet made from the control's palette, after the document style, and made again
+    // whenever the palette changes (a theme switched while the program runs).
+    void SetPaletteStyle(std::function<QString(const QPalette&)> style);
 
     // The renderer's resident memory past which its page is replaced; 0 never replaces it.
     static constexpr qint64 DefaultRecycleBound = 192LL << 20;
@@ -201,6 +204,11 @@ private:
     std::uint64_t m_tailBody = 0;
     std::map<std::int32_t, bool> m_options;
     QString m_documentStyle;
+    std::function<QString(const QPalette&)> m_paletteStyle;
+    QObject* m_paletteWatch = nullptr;
+    // The document style and the palette's, as each document gets them.
+    QString DocumentStyle() const;
+    void ApplyDocumentStyle();
 };
 
 } // namespace ui

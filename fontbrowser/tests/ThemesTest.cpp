@@ -1,12 +1,14 @@
-// The program's icons: the window's is the desktop's own picture, and the toolbar's letters are
-// drawn in the palette's text, sharp at every pixel ratio, readable under a dark theme.
+// The program under a theme: the window's icon is the desktop's own picture, the toolbar's letters
+// are drawn in the palette's text, sharp at every pixel ratio, and the pages follow a dark palette.
 #include "Icons.h"
 #include "MainWindowFixture.h"
+#include "PageProbe.h"
 
 #include <QApplication>
 #include <QImage>
 #include <QPalette>
 #include <QToolButton>
+#include <QWebEngineView>
 #include <algorithm>
 #include <cmath>
 
@@ -98,23 +100,59 @@ TEST_F(Themes, TheToolbarLettersFollowThePaletteAtEveryPixelRatio)
     }
 }
 
-// The real toolbar under a dark palette: each letter stands out from its button.
-TEST_F(Themes, TheToolbarIsReadableUnderADarkPalette)
+// The real toolbar under a dark palette, and under a dark style sheet (which gives the toolbar a
+// palette of its own): each letter stands out from its button.
+TEST_F(Themes, TheToolbarIsReadableUnderADarkTheme)
 {
-    QApplication::setPalette(Dark());
+    for (const bool sheet : { false, true }) {
+        SCOPED_TRACE(sheet ? "style sheet" : "palette");
+        if (sheet)
+            qApp->setStyleSheet(QStringLiteral("* { background-color: #2d2d2d; color: #eeeeee; }"));
+        else
+            QApplication::setPalette(Dark());
+        frmMain* f = Start();
+        ASSERT_NE(f, nullptr);
+        int letters = 0;
+        for (QToolButton* b : f->tbTools->Widget()->findChildren<QToolButton*>()) {
+            if (b->icon().isNull() || b->objectName() == QLatin1String("qt_toolbar_ext_button"))
+                continue;
+            ++letters;
+            const QImage shot = b->grab().toImage();
+            const QRgb background = shot.pixel(1, shot.height() / 2);
+            EXPECT_GT(Contrast(shot, background), 0.5) << b->text().toStdString();
+        }
+        EXPECT_EQ(letters, 4);
+        f->Unload();
+        modMain::ReleaseMainForm();
+        qApp->setStyleSheet(QString());
+        QApplication::setPalette(QPalette());
+    }
+}
+
+// The preview page and the log window follow a dark palette, also one switched on while they show,
+// and a light one leaves the pages as they were.
+TEST_F(Themes, ThePagesFollowADarkPalette)
+{
     frmMain* f = Start();
     ASSERT_NE(f, nullptr);
-    const QList<QToolButton*> buttons = f->tbTools->Widget()->findChildren<QToolButton*>();
-    int letters = 0;
-    for (QToolButton* b : buttons) {
-        if (b->icon().isNull() || b->objectName() == QLatin1String("qt_toolbar_ext_button"))
-            continue;
-        ++letters;
-        const QImage shot = b->grab().toImage();
-        const QRgb background = shot.pixel(1, shot.height() / 2);
-        EXPECT_GT(Contrast(shot, background), 0.5) << b->text().toStdString();
-    }
-    EXPECT_EQ(letters, 4);
+    const auto colours = [](ui::WebBrowser& web) {
+        return testing_support::Eval(web.View()->page(),
+            QStringLiteral("(function(){var s=getComputedStyle(document.documentElement);"
+                           "return s.backgroundColor+'|'+s.color;})()"))
+            .toString();
+    };
+    const QString light = colours(*f->webDisplay);
+    EXPECT_EQ(light, QStringLiteral("rgba(0, 0, 0, 0)|rgb(0, 0, 0)")) << "a light palette adds nothing";
+    QApplication::setPalette(Dark());
+    testing_support::Pump(50);
+    EXPECT_TRUE(testing_support::WaitFor(
+        [&] { return colours(*f->webDisplay) == QStringLiteral("rgb(30, 30, 30)|rgb(238, 238, 238)"); }, 5000))
+        << colours(*f->webDisplay).toStdString();
+    // A new page keeps it.
+    f->CreateDisplay(f->tvFontTree->SelectedItem().Index());
+    EXPECT_EQ(colours(*f->webDisplay), QStringLiteral("rgb(30, 30, 30)|rgb(238, 238, 238)"));
+    QApplication::setPalette(QPalette());
+    EXPECT_TRUE(testing_support::WaitFor([&] { return colours(*f->webDisplay) == light; }, 5000));
 }
 
 } // namespace
