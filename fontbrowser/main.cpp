@@ -8,6 +8,7 @@
 #include "modMain.h"
 #include "runtime/Forms.h"
 #include "ui/Process.h"
+#include "ui/ScreenReaders.h"
 
 #include <QApplication>
 #include <QFile>
@@ -111,6 +112,7 @@ int main(int argc, char** argv)
 
     ui::PrepareProcess();
     ui::QuietDiagnostics();
+    ui::PrepareScreenReaders();
     // Thousands of fonts take a while to list: they are read while the window is being built.
     fontlookup::Catalogue catalogue(&gdi::ReadScreenFamilies);
     // Qt sees its own options alone, the very arguments given, in order (and no program name if
@@ -127,6 +129,7 @@ int main(int argc, char** argv)
     InstallTranslations();
     // The installed desktop entry: Wayland desktops match the window to its name and icon by it.
     QGuiApplication::setDesktopFileName(QStringLiteral("org.orvane.glyphary"));
+    ui::FollowScreenReaders();
     // The program ends when its last window is unloaded, hidden ones included.
     QApplication::setQuitOnLastWindowClosed(false);
     CloseOnEndSignals(&app);

@@ -5,6 +5,7 @@
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QDBusReply>
+#include <QDBusVariant>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -59,6 +60,7 @@ void AccessibilityBus::Start()
     env.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_runtime.path());
     env.remove(QStringLiteral("DISPLAY"));
     env.remove(QStringLiteral("AT_SPI_BUS_ADDRESS"));
+    env.insert(QStringLiteral("GSETTINGS_BACKEND"), QStringLiteral("memory"));
     const QString services = m_runtime.filePath(QStringLiteral("services"));
     QDir().mkpath(services);
     m_session = std::make_unique<PrivateBus>(env, services);
@@ -115,6 +117,21 @@ void AccessibilityBus::Start()
         return;
     }
     m_address = address;
+}
+
+bool AccessibilityBus::SetStatus(const QString& property, bool on)
+{
+    const QString name = QStringLiteral("accessibility-status-setter");
+    bool done = false;
+    {
+        QDBusConnection session = m_session->Connect(name);
+        QDBusMessage call = QDBusMessage::createMethodCall(QStringLiteral("org.a11y.Bus"),
+            QStringLiteral("/org/a11y/bus"), QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Set"));
+        call << QStringLiteral("org.a11y.Status") << property << QVariant::fromValue(QDBusVariant(on));
+        done = session.call(call, QDBus::Block, 10000).type() == QDBusMessage::ReplyMessage;
+    }
+    QDBusConnection::disconnectFromBus(name);
+    return done;
 }
 
 AccessibilityBus::~AccessibilityBus()

@@ -2,7 +2,9 @@
 // The accessibility bus as a desktop session has it, for the tests alone: a private session bus
 // (dbus-daemon on a socket file), at-spi-bus-launcher on it (which starts the accessibility bus,
 // also on a socket file) and the registry that screen readers and programs meet at. Programs find
-// it through the session bus, as on a desktop. Every server is ended by its PID when this goes.
+// it through the session bus, as on a desktop. The launcher's settings are kept in memory, so its
+// status starts off (no screen reader) and the user's own desktop settings are never read or
+// written. Every server is ended by its PID when this goes.
 #include "PrivateBus.h"
 
 #include <QProcess>
@@ -22,6 +24,9 @@ public:
     // What a program is given as DBUS_SESSION_BUS_ADDRESS to find the accessibility bus.
     QString SessionAddress() const { return m_session->Address(); }
     QString Address() const { return m_address; }
+    // Sets a property of org.a11y.Status (IsEnabled, ScreenReaderEnabled) on the launcher, as a
+    // desktop does when a screen reader starts or stops; false if the launcher refused.
+    bool SetStatus(const QString& property, bool on);
 
 private:
     void Start();

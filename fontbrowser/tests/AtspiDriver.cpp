@@ -246,6 +246,25 @@ void Accessible::Outline(QStringList& lines, int depth, const QStringList& leave
         child.Outline(lines, depth + 1, leaves);
 }
 
+QStringList Accessible::Lines() const
+{
+    QStringList lines;
+    Lines(lines);
+    return lines;
+}
+
+void Accessible::Lines(QStringList& lines) const
+{
+    const std::vector<Accessible> children = Children();
+    if (children.empty()) {
+        if (const QString name = Name().trimmed(); !name.isEmpty())
+            lines << name;
+        return;
+    }
+    for (const Accessible& child : children)
+        child.Lines(lines);
+}
+
 Accessible Application(qint64 pid)
 {
     AtspiAccessible* desktop = atspi_get_desktop(0);

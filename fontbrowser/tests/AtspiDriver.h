@@ -46,9 +46,13 @@ public:
     // One line per object, "role 'name'", indented two spaces a level; objects with the roles in
     // leaves are listed without what they hold.
     QStringList Outline(const QStringList& leaves) const;
+    // What a screen reader reads of a page line by line: the names of the objects below this one
+    // that hold no others, in order, less the empty ones (line breaks).
+    QStringList Lines() const;
 
 private:
     void Outline(QStringList& lines, int depth, const QStringList& leaves) const;
+    void Lines(QStringList& lines) const;
     _AtspiAccessible* m_object = nullptr;
 };
 

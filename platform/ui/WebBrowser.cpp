@@ -1,6 +1,7 @@
 #include "WebBrowser.h"
 
 #include "PrintCommand.h"
+#include "ScreenReaders.h"
 #include "runtime/ErrObject.h"
 #include "shell/Shell.h"
 
@@ -206,6 +207,7 @@ WebBrowser::WebBrowser(const QString& name, QWidget* parent)
 {
     m_page = NewPage();
     m_view->setPage(m_page);
+    SettlePageAccessibility();
     auto* guard = new DropGuard(m_view);
     guard->setObjectName(QStringLiteral("dropGuard"));
     m_view->installEventFilter(guard);

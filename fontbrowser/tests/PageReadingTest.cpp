@@ -1,0 +1,227 @@
+// The preview page as a screen reader reads it when the screen reader starts after the program, as
+// Orca does after login: the built glyphx on an X server of its own, with the desktop's status
+// (org.a11y.Status on the session bus) off when it starts and switched on while it runs; each page
+// read through libatspi line by line, and Tab taking the focus into the page and out of it again.
+#include "AccessibilityBus.h"
+#include "AtspiDriver.h"
+#include "GlyphxProcess.h"
+
+#include <algorithm>
+#include <functional>
+#include <memory>
+
+namespace {
+
+// One accessibility bus for the whole run: a process's libatspi keeps to the first it meets.
+class AccessibilityEnvironment final : public ::testing::Environment {
+public:
+    void SetUp() override { bus = std::make_unique<AccessibilityBus>(); }
+    void TearDown() override { bus.reset(); }
+    static inline std::unique_ptr<AccessibilityBus> bus;
+};
+[[maybe_unused]] const ::testing::Environment* const registered
+    = ::testing::AddGlobalTestEnvironment(new AccessibilityEnvironment);
+
+const QString IsEnabled = QStringLiteral("IsEnabled");
+const QStringList AlwaysFocused = { QStringLiteral("table cell"), QStringLiteral("document web") };
+const QString ScreenReaderEnabled = QStringLiteral("ScreenReaderEnabled");
+
+// A sample block as the page shows it: its heading, then the sample lines (the user's own text and
+// whatever else the block holds may come between).
+QStringList Block(const char* face, int points)
+{
+    return { QStringLiteral("%1 - Point Size = %2").arg(QString::fromUtf8(face)).arg(points),
+        QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ"), QStringLiteral("abcdefghijklmnopqrstuvwxyz"),
+        QStringLiteral("0123456789") };
+}
+
+// A face's own page: its seven sizes.
+QStringList FacePage(const char* face)
+{
+    QStringList lines;
+    for (const int points : { 8, 10, 12, 14, 18, 24, 36 })
+        lines << Block(face, points);
+    return lines;
+}
+
+// The screen's page: each face the page renderer draws, at 12 points, in the tree's order.
+QStringList ScreenPage()
+{
+    QStringList lines;
+    for (const char* face :
+        { "Glyphary Extraordinarily Long Family Name", "Glyphary Sans", "Glyphary Sans Light", "Glyphary Serif" })
+        lines << Block(face, 12);
+    return lines;
+}
+
+// Whether the lines hold every expected one in the same order, others between them allowed.
+bool InOrder(const QStringList& lines, const QStringList& expected)
+{
+    qsizetype next = 0;
+    for (const QString& line : lines)
+        if (next < expected.size() && line == expected[next])
+            ++next;
+    return next == expected.size();
+}
+
+class PageReader : public GlyphxProcess {
+protected:
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(GlyphxProcess::SetUp());
+        bus = AccessibilityEnvironment::bus.get();
+        ASSERT_TRUE(bus && bus->Running()) << (bus ? bus->Error().toStdString() : "no bus");
+        ASSERT_TRUE(atspi::Connect(bus->Address())) << "libatspi does not start";
+        // A desktop without a screen reader: the accessibility bus is there, the status is off,
+        // and nothing in the environment asks Qt or WebEngine for more.
+        ASSERT_TRUE(bus->SetStatus(IsEnabled, false) && bus->SetStatus(ScreenReaderEnabled, false));
+        env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), bus->SessionAddress());
+        for (const char* name :
+            { "AT_SPI_BUS_ADDRESS", "QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "QTWEBENGINE_ENABLE_LINUX_ACCESSIBILITY" })
+            env.remove(QString::fromLatin1(name));
+    }
+
+    void TearDown() override
+    {
+        GlyphxProcess::TearDown();
+        if (bus && bus->Running()) {
+            bus->SetStatus(IsEnabled, false);
+            bus->SetStatus(ScreenReaderEnabled, false);
+        }
+    }
+
+    // Starts glyphx and waits for its main window, on screen and on the bus.
+    void StartAndFindMainWindow()
+    {
+        ASSERT_NO_FATAL_FAILURE(StartGlyphx());
+        mainWindow = WaitForTitledWindow();
+        ASSERT_FALSE(mainWindow.isEmpty()) << "no main window; stderr: " << glyphx.readAllStandardError().toStdString();
+        WaitFor(
+            [&] {
+                for (const atspi::Accessible& w : atspi::Application(glyphx.processId()).Children())
+                    if (w.Role() == QLatin1String("frame") && w.Name() == QLatin1String("Orvane Glyphary")) {
+                        window = w;
+                        return true;
+                    }
+                return false;
+            },
+            30000);
+        ASSERT_TRUE(window.Valid()) << "the main window is not on the accessibility bus";
+        ASSERT_TRUE(window.Find(QStringLiteral("document web"), QString()).Valid()) << "no page in the main window";
+        Xdotool({ QStringLiteral("windowfocus"), QStringLiteral("--sync"), mainWindow });
+    }
+
+    // Keys one after another, as "Right Down".
+    void Key(const char* keys)
+    {
+        Xdotool(QStringList { QStringLiteral("key") } + QString::fromLatin1(keys).split(QLatin1Char(' ')));
+    }
+
+    // Waits until the page reads the expected lines in order; the lines last read otherwise. The
+    // document is found again each time: a page that takes the place of another has its own.
+    ::testing::AssertionResult Reads(const QStringList& expected)
+    {
+        QStringList lines;
+        if (WaitFor(
+                [&] {
+                    return InOrder(lines = window.Find(QStringLiteral("document web"), QString()).Lines(), expected);
+                },
+                30000))
+            return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << "the page reads:\n" << lines.join(QLatin1Char('\n')).toStdString();
+    }
+
+    // Selects a face of the screen's branch by keys, as a user does, the tree having the focus.
+    void SelectFace(const char* keys, const char* face)
+    {
+        Key(keys);
+        ASSERT_TRUE(WaitFor(
+            [&] { return window.Find(QStringLiteral("table cell"), QString::fromUtf8(face)).Focused(); }, 10000))
+            << face << " is not selected";
+    }
+
+    // What has the focus in the window, as "role 'name'"; a link in the page as "link in 'heading'",
+    // the heading of its block. The tree's current row and the page's document are marked focused
+    // whatever has the focus, and are left out.
+    QString Focused() const
+    {
+        QStringList focused;
+        QString heading;
+        std::function<void(const atspi::Accessible&)> walk = [&](const atspi::Accessible& a) {
+            const QString role = a.Role();
+            const QString name = a.Name();
+            if (name.contains(QLatin1String(" - Point Size = ")))
+                heading = name;
+            if (a.Focused() && role == QLatin1String("link"))
+                focused << QStringLiteral("link in '") + heading + QLatin1Char('\'');
+            else if (a.Focused() && !AlwaysFocused.contains(role))
+                focused << role + QStringLiteral(" '") + name + QLatin1Char('\'');
+            for (const atspi::Accessible& child : a.Children())
+                walk(child);
+        };
+        walk(window);
+        return focused.join(QStringLiteral(", "));
+    }
+
+    AccessibilityBus* bus = nullptr;
+    QString mainWindow;
+    atspi::Accessible window;
+};
+
+class ScreenReaderStartsLater : public PageReader, public ::testing::WithParamInterface<const char*> { };
+
+TEST_P(ScreenReaderStartsLater, ThePageReadsEachPageInOrderWhileTheStatusIsOn)
+{
+    const QString property = QString::fromLatin1(GetParam());
+    ASSERT_NO_FATAL_FAILURE(StartAndFindMainWindow());
+
+    ASSERT_TRUE(bus->SetStatus(property, true));
+    EXPECT_TRUE(Reads(ScreenPage())) << "the screen's page, once " << GetParam() << " is on";
+
+    ASSERT_NO_FATAL_FAILURE(SelectFace("Right Down Down Down", "Glyphary Sans"));
+    EXPECT_TRUE(Reads(FacePage("Glyphary Sans"))) << "a face's page";
+
+    // The screen reader stops, and starts again on another page.
+    ASSERT_TRUE(bus->SetStatus(property, false));
+    ASSERT_NO_FATAL_FAILURE(SelectFace("Down", "Glyphary Sans Light"));
+    ASSERT_TRUE(bus->SetStatus(property, true));
+    EXPECT_TRUE(Reads(FacePage("Glyphary Sans Light"))) << "the page after the screen reader came back";
+    ASSERT_NO_FATAL_FAILURE(ExitByFileExit(mainWindow));
+}
+
+INSTANTIATE_TEST_SUITE_P(Status, ScreenReaderStartsLater, ::testing::Values("IsEnabled", "ScreenReaderEnabled"),
+    [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
+
+// Tab goes from the tree over the splitter into the page, through its links and out to the
+// toolbar; Shift+Tab goes back through them to the splitter. The user's own text puts a link in
+// each sample block; a link is known by the heading of its block.
+TEST_F(PageReader, TabTakesTheFocusIntoThePageAndOutOfItBothWays)
+{
+    Store("CustomText", "Try <a href=\"http://orvane.example/\">this link</a> here");
+    ASSERT_NO_FATAL_FAILURE(StartAndFindMainWindow());
+    ASSERT_TRUE(bus->SetStatus(ScreenReaderEnabled, true));
+    ASSERT_NO_FATAL_FAILURE(SelectFace("Right Down Down Down", "Glyphary Sans"));
+    ASSERT_TRUE(Reads(FacePage("Glyphary Sans")));
+
+    QStringList blocks;
+    for (const int points : { 8, 10, 12, 14, 18, 24, 36 })
+        blocks << QStringLiteral("filler 'Preview', link in 'Glyphary Sans - Point Size = %1'").arg(points);
+    QStringList backwards = blocks;
+    std::reverse(backwards.begin(), backwards.end());
+    const QString splitter = QStringLiteral("split pane 'Splitter'");
+    const QStringList forward = QStringList { splitter } + blocks + QStringList { QStringLiteral("check box 'Bold'") };
+    const QStringList back = backwards + QStringList { splitter };
+
+    QString now;
+    ASSERT_TRUE(WaitFor([&] { return (now = Focused()) == QLatin1String("tree 'Fonts'"); }, 10000))
+        << now.toStdString();
+    for (const auto& [key, order] : { std::pair { "Tab", forward }, std::pair { "shift+Tab", back } })
+        for (const QString& next : order) {
+            Key(key);
+            EXPECT_TRUE(WaitFor([&] { return (now = Focused()) == next; }, 10000))
+                << key << " went to " << now.toStdString() << ", not " << next.toStdString();
+        }
+    ASSERT_NO_FATAL_FAILURE(ExitByFileExit(mainWindow));
+}
+
+} // namespace
