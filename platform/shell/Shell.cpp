@@ -2,11 +2,52 @@
 
 #include <QCoreApplication>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QString>
 #include <memory>
+#include <optional>
 #include <utility>
+#include <vector>
 
 namespace shell {
+
+namespace {
+
+struct KeptVariable {
+    QString name;
+    std::optional<QString> value; // as the process was started; none if it was not set
+};
+
+std::vector<KeptVariable>& KeptVariables()
+{
+    static std::vector<KeptVariable> kept;
+    return kept;
+}
+
+// This process's environment, less what it set for itself.
+QProcessEnvironment OpenedProgramsEnvironment()
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const KeptVariable& kept : KeptVariables()) {
+        if (kept.value)
+            env.insert(kept.name, *kept.value);
+        else
+            env.remove(kept.name);
+    }
+    return env;
+}
+
+} // namespace
+
+void KeepFromOpenedPrograms(const char* name)
+{
+    const QString key = QString::fromLatin1(name);
+    for (const KeptVariable& kept : KeptVariables())
+        if (kept.name == key)
+            return;
+    KeptVariables().push_back(
+        { key, qEnvironmentVariableIsSet(name) ? std::optional(qEnvironmentVariable(name)) : std::nullopt });
+}
 
 std::intptr_t ShellExecuteA(user::HWND, const char* lpOperation, const char* lpFile, const char* lpParameters,
     const char* lpDirectory, std::int32_t)
@@ -19,8 +60,12 @@ std::intptr_t ShellExecuteA(user::HWND, const char* lpOperation, const char* lpF
         return SE_ERR_NOASSOC;
     const QString folder = lpDirectory && *lpDirectory ? QString::fromUtf8(lpDirectory) : QStringLiteral("/");
     // The target is one argument of xdg-open, never parsed by a shell.
-    const bool started = QProcess::startDetached(QStringLiteral("xdg-open"), { QString::fromUtf8(lpFile) }, folder);
-    return started ? 42 : SE_ERR_NOASSOC;
+    QProcess opener;
+    opener.setProgram(QStringLiteral("xdg-open"));
+    opener.setArguments({ QString::fromUtf8(lpFile) });
+    opener.setWorkingDirectory(folder);
+    opener.setProcessEnvironment(OpenedProgramsEnvironment());
+    return opener.startDetached() ? 42 : SE_ERR_NOASSOC;
 }
 
 void OpenAddress(const QString& address, std::function<void()> failed)
@@ -31,6 +76,7 @@ void OpenAddress(const QString& address, std::function<void()> failed)
     opener->setProgram(QStringLiteral("xdg-open"));
     opener->setArguments({ address });
     opener->setWorkingDirectory(QStringLiteral("/"));
+    opener->setProcessEnvironment(OpenedProgramsEnvironment());
     opener->setStandardInputFile(QProcess::nullDevice());
     opener->setStandardOutputFile(QProcess::nullDevice());
     opener->setStandardErrorFile(QProcess::nullDevice());

@@ -23,4 +23,10 @@ std::intptr_t ShellExecuteA(user::HWND hWnd, const char* lpOperation, const char
 // failed runs later on this thread. An opener still running when the program quits is ended.
 void OpenAddress(const QString& address, std::function<void()> failed);
 
+// A variable this process sets for its own toolkit or page renderer, which the programs it opens
+// must not inherit (a browser started by the opener would take Glyphx's choices for its own). Call
+// before setting it: the programs get the value it has now, or none. The first call for a name
+// counts. Call before any thread reads the list (before the QApplication is made).
+void KeepFromOpenedPrograms(const char* name);
+
 } // namespace shell

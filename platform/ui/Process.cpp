@@ -1,5 +1,7 @@
 #include "Process.h"
 
+#include "shell/Shell.h"
+
 #include <QCoreApplication>
 #include <QFile>
 #include <QGuiApplication>
@@ -15,6 +17,9 @@ namespace ui {
 void PrepareProcess()
 {
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    for (const char* name :
+        { "QT_QUICK_BACKEND", "QT_XCB_GL_INTEGRATION", "QTWEBENGINE_DISABLE_SANDBOX", "QTWEBENGINE_CHROMIUM_FLAGS" })
+        shell::KeepFromOpenedPrograms(name);
     // The pages are text, drawn well in software: without an OpenGL context this process loads no
     // GL driver (Mesa's software one alone is some 40 MiB) and compiles no shaders at its first
     // start. A user's own choice of either stays.

@@ -1,5 +1,7 @@
 #include "ScreenReaders.h"
 
+#include "shell/Shell.h"
+
 #include <QAccessible>
 #include <QCoreApplication>
 #include <QDBusArgument>
@@ -132,6 +134,8 @@ QPointer<StatusFollower> g_follower;
 
 void PrepareScreenReaders()
 {
+    shell::KeepFromOpenedPrograms(AlwaysOn);
+    shell::KeepFromOpenedPrograms(PageContent);
     g_userAlwaysOn = qEnvironmentVariableIsSet(AlwaysOn);
     if (!g_userAlwaysOn)
         qputenv(AlwaysOn, "1");
