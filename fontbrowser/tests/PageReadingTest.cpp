@@ -91,24 +91,32 @@ protected:
     }
 
     // Starts glyphx and waits for its main window, on screen and on the bus.
-    void StartAndFindMainWindow()
+    void StartAndFindMainWindow(const QStringList& args = {})
     {
-        ASSERT_NO_FATAL_FAILURE(StartGlyphx());
+        ASSERT_NO_FATAL_FAILURE(StartGlyphx(args));
         mainWindow = WaitForTitledWindow();
         ASSERT_FALSE(mainWindow.isEmpty()) << "no main window; stderr: " << glyphx.readAllStandardError().toStdString();
+        window = Window(QStringLiteral("frame"), QStringLiteral("Orvane Glyphary"));
+        ASSERT_TRUE(window.Valid()) << "the main window is not on the accessibility bus";
+        ASSERT_TRUE(window.Find(QStringLiteral("document web"), QString()).Valid()) << "no page in the main window";
+        Xdotool({ QStringLiteral("windowfocus"), QStringLiteral("--sync"), mainWindow });
+    }
+
+    // The program's window with the role and name, once it shows.
+    atspi::Accessible Window(const QString& role, const QString& name)
+    {
+        atspi::Accessible found;
         WaitFor(
             [&] {
                 for (const atspi::Accessible& w : atspi::Application(glyphx.processId()).Children())
-                    if (w.Role() == QLatin1String("frame") && w.Name() == QLatin1String("Orvane Glyphary")) {
-                        window = w;
+                    if (w.Role() == role && w.Name() == name && w.Showing()) {
+                        found = w;
                         return true;
                     }
                 return false;
             },
             30000);
-        ASSERT_TRUE(window.Valid()) << "the main window is not on the accessibility bus";
-        ASSERT_TRUE(window.Find(QStringLiteral("document web"), QString()).Valid()) << "no page in the main window";
-        Xdotool({ QStringLiteral("windowfocus"), QStringLiteral("--sync"), mainWindow });
+        return found;
     }
 
     // Keys one after another, as "Right Down".
@@ -119,13 +127,12 @@ protected:
 
     // Waits until the page reads the expected lines in order; the lines last read otherwise. The
     // document is found again each time: a page that takes the place of another has its own.
-    ::testing::AssertionResult Reads(const QStringList& expected)
+    ::testing::AssertionResult Reads(const QStringList& expected) { return Reads(window, expected); }
+    ::testing::AssertionResult Reads(const atspi::Accessible& in, const QStringList& expected)
     {
         QStringList lines;
         if (WaitFor(
-                [&] {
-                    return InOrder(lines = window.Find(QStringLiteral("document web"), QString()).Lines(), expected);
-                },
+                [&] { return InOrder(lines = in.Find(QStringLiteral("document web"), QString()).Lines(), expected); },
                 30000))
             return ::testing::AssertionSuccess();
         return ::testing::AssertionFailure() << "the page reads:\n" << lines.join(QLatin1Char('\n')).toStdString();
@@ -191,6 +198,27 @@ TEST_P(ScreenReaderStartsLater, ThePageReadsEachPageInOrderWhileTheStatusIsOn)
 
 INSTANTIATE_TEST_SUITE_P(Status, ScreenReaderStartsLater, ::testing::Values("IsEnabled", "ScreenReaderEnabled"),
     [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
+
+// A font file's preview (glyphx FILE, the window File, Test Font opens) reads as a face's page does,
+// headed by the file's own names.
+TEST_F(PageReader, AFontFilesPreviewReadsToo)
+{
+    ASSERT_NO_FATAL_FAILURE(StartAndFindMainWindow(
+        { qEnvironmentVariable("GLYPHARY_TEST_FONTS") + QStringLiteral("/extra/GlypharyPreview.ttf") }));
+    const atspi::Accessible preview = Window(QStringLiteral("dialog"), QStringLiteral("View font resource"));
+    ASSERT_TRUE(preview.Valid()) << "no preview of the file";
+    ASSERT_TRUE(bus->SetStatus(IsEnabled, true));
+    EXPECT_TRUE(Reads(preview, FacePage("Glyphary Preview Regular")));
+
+    // Closed as the user closes it, which takes the file's resource away again.
+    const QString shown = Xdotool({ QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
+                                      QStringLiteral("^View font resource$") })
+                              .section(QLatin1Char('\n'), 0, 0);
+    Xdotool({ QStringLiteral("windowfocus"), QStringLiteral("--sync"), shown });
+    Key("Escape");
+    EXPECT_TRUE(WaitFor([&] { return !preview.Showing(); }, 10000)) << "Esc does not close it";
+    ASSERT_NO_FATAL_FAILURE(ExitByFileExit(mainWindow));
+}
 
 // Tab goes from the tree over the splitter into the page, through its links and out to the
 // toolbar; Shift+Tab goes back through them to the splitter. The user's own text puts a link in
