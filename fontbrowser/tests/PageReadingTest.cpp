@@ -188,11 +188,20 @@ TEST_P(ScreenReaderStartsLater, ThePageReadsEachPageInOrderWhileTheStatusIsOn)
     ASSERT_NO_FATAL_FAILURE(SelectFace("Right Down Down Down", "Glyphary Sans"));
     EXPECT_TRUE(Reads(FacePage("Glyphary Sans"))) << "a face's page";
 
-    // The screen reader stops, and starts again on another page.
-    ASSERT_TRUE(bus->SetStatus(property, false));
-    ASSERT_NO_FATAL_FAILURE(SelectFace("Down", "Glyphary Sans Light"));
+    // The screen reader stops (turning ScreenReaderEnabled on turned IsEnabled on too): the pages
+    // that follow give up what was built for it (a page is made afresh a page or two later), and it
+    // starts again on another page.
+    ASSERT_TRUE(bus->SetStatus(ScreenReaderEnabled, false) && bus->SetStatus(IsEnabled, false));
+    bool dropped = false;
+    for (int i = 0; i < 8 && !dropped; ++i) {
+        ASSERT_NO_FATAL_FAILURE(i % 2 ? SelectFace("Up", "Glyphary Sans") : SelectFace("Down", "Glyphary Sans Light"));
+        dropped
+            = WaitFor([&] { return window.Find(QStringLiteral("document web"), QString()).Lines().isEmpty(); }, 3000);
+    }
+    EXPECT_TRUE(dropped) << "the page still holds what it built for the screen reader";
+    ASSERT_NO_FATAL_FAILURE(SelectFace("End", "Glyphary Serif"));
     ASSERT_TRUE(bus->SetStatus(property, true));
-    EXPECT_TRUE(Reads(FacePage("Glyphary Sans Light"))) << "the page after the screen reader came back";
+    EXPECT_TRUE(Reads(FacePage("Glyphary Serif"))) << "the page after the screen reader came back";
     ASSERT_NO_FATAL_FAILURE(ExitByFileExit(mainWindow));
 }
 

@@ -26,6 +26,7 @@ const QString Properties = QStringLiteral("org.freedesktop.DBus.Properties");
 constexpr int ReadTimeout = 10000;
 
 bool g_userAlwaysOn = false;
+std::uint64_t g_drops = 0;
 
 // Whether a reply to GetAll says a screen reader (or another assistive program) runs. The reply
 // comes from whoever owns the name: only booleans count, anything else is "no".
@@ -116,6 +117,9 @@ private:
             const bool wanted = SaysOn(done->reply());
             if (wanted == m_wanted)
                 return;
+            // Not counted: Qt's own short turn on when it joins the bus, before any page is shown.
+            if (m_wanted)
+                ++g_drops;
             m_wanted = wanted;
             Apply();
         });
@@ -147,6 +151,11 @@ void FollowScreenReaders()
 {
     if (!g_follower && qApp)
         g_follower = new StatusFollower(qApp);
+}
+
+std::uint64_t PageContentDrops()
+{
+    return g_drops;
 }
 
 void SettlePageAccessibility()

@@ -208,6 +208,7 @@ WebBrowser::WebBrowser(const QString& name, QWidget* parent)
     m_page = NewPage();
     m_view->setPage(m_page);
     SettlePageAccessibility();
+    m_pageDrops = PageContentDrops();
     auto* guard = new DropGuard(m_view);
     guard->setObjectName(QStringLiteral("dropGuard"));
     m_view->installEventFilter(guard);
@@ -388,12 +389,14 @@ qint64 ResidentBytes(qint64 pid)
 
 void WebBrowser::PrepareSpare()
 {
+    const bool staleTree = m_pageDrops != PageContentDrops();
     if (m_spare || m_recycleBound <= 0 || m_location != QLatin1String("about:blank") || !(m_navFlags & navNoHistory)
-        || ResidentBytes(m_page->renderProcessPid()) <= m_recycleBound)
+        || (!staleTree && ResidentBytes(m_page->renderProcessPid()) <= m_recycleBound))
         return;
     // A page of its own starts a renderer of its own, with empty caches; it waits on a blank
     // document of its own for the next body.
     m_spare = NewPage();
+    m_spareDrops = PageContentDrops();
     m_spareReady = false;
     QObject::connect(m_spare, &QWebEnginePage::loadFinished, Life(), [this, spare = m_spare](bool ok) {
         if (spare != m_spare)
@@ -422,6 +425,7 @@ void WebBrowser::DropSpare()
 void WebBrowser::SwapInSpare()
 {
     SilentPage* old = std::exchange(m_page, std::exchange(m_spare, nullptr));
+    m_pageDrops = m_spareDrops;
     m_spareReady = false;
     const bool focused = m_view->hasFocus() || m_view->isAncestorOf(QApplication::focusWidget());
     QLabel* cover = nullptr;

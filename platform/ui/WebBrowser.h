@@ -27,7 +27,9 @@
 // of a blank document written through its body (navigated with no history) passes RecycleBound, a
 // fresh page with a renderer of its own is made ready, and the next body is written there: the view
 // shows it in place of the old page, whose renderer ends. The document stays the same for its
-// callers (same address, same body objects); nothing else changes.
+// callers (same address, same body objects); nothing else changes. A page that was shown while a
+// screen reader ran gives way to a fresh one in the same way once the screen reader has stopped:
+// WebEngine neither updates nor frees the accessible tree it built for it (see ScreenReaders.h).
 //
 // The widget that takes the control's mouse input has a window handle of its own (InputWindow, not
 // a top-level window). Its right-button presses, releases and double clicks go through that
@@ -193,6 +195,9 @@ private:
     SilentPage* m_page = nullptr;
     SilentPage* m_spare = nullptr; // the next page, while its renderer starts
     bool m_spareReady = false;
+    // PageContentDrops() when the page in hand and the spare were made: a page older than the
+    // latest drop of the pages' accessible content gives way to a fresh one, which lets go of it.
+    std::uint64_t m_pageDrops = 0, m_spareDrops = 0;
     int m_waits = 0; // reads and prints under way, which keep the page in hand
     qint64 m_recycleBound = DefaultRecycleBound;
     // Counts the bodies written, so that the move of one stops when the next comes (shared with
