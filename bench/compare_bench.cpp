@@ -5,6 +5,7 @@
 // face of the screen (Shift+End), from the key press to the tree and the page handled. Prints
 // milliseconds, the median of ROUNDS runs.
 // Usage: compare_bench [ROUNDS]   (on the offscreen platform or an X server; Oskadel registered)
+#include "BenchWindow.h"
 #include "frmMain.h"
 #include "modMain.h"
 #include "runtime/Settings.h"
@@ -42,16 +43,9 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
-    modMain::Main();
-    frmMain* f = modMain::MainForm();
-    if (!f) {
-        std::fprintf(stderr, "compare_bench: the main window did not start\n");
+    frmMain* f = StartMainWindow("compare_bench", true);
+    if (!f)
         return 1;
-    }
-    f->Show();
-    f->Window()->activateWindow();
-    if (!QTest::qWaitForWindowExposed(f->Window()))
-        std::fprintf(stderr, "compare_bench: the window is not exposed; timing anyway\n");
     ui::TreeView& tree = *f->tvFontTree;
     ui::Node& screen = tree.Nodes(QStringLiteral("Screen Fonts"));
     screen.SetExpanded(true);

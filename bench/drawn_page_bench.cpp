@@ -3,6 +3,7 @@
 // drawn yet in the session and then again, and the whole display (text written into the view) once.
 // Prints the faces, how many of them are drawn by the program, and the times in milliseconds.
 // Usage: drawn_page_bench [ROUNDS]   (on the offscreen platform or an X server; Oskadel registered)
+#include "BenchWindow.h"
 #include "frmMain.h"
 #include "modMain.h"
 
@@ -35,12 +36,9 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 10;
-    modMain::Main();
-    frmMain* f = modMain::MainForm();
-    if (!f) {
-        std::fprintf(stderr, "drawn_page_bench: the main window did not start\n");
+    frmMain* f = StartMainWindow("drawn_page_bench", false);
+    if (!f)
         return 1;
-    }
     ui::Node& device = f->tvFontTree->Nodes(QStringLiteral("Screen Fonts"));
     QElapsedTimer timer;
     timer.start();

@@ -6,6 +6,7 @@
 // With SEARCH_BENCH_EACH set, each keystroke goes to stderr: round, key, total, after the key's own
 // handling, after the layout (ms), query.
 // Usage: search_bench [ROUNDS]   (on the offscreen platform or an X server; Oskadel registered)
+#include "BenchWindow.h"
 #include "frmMain.h"
 #include "modMain.h"
 
@@ -35,16 +36,9 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
-    modMain::Main();
-    frmMain* f = modMain::MainForm();
-    if (!f) {
-        std::fprintf(stderr, "search_bench: the main window did not start\n");
+    frmMain* f = StartMainWindow("search_bench", true);
+    if (!f)
         return 1;
-    }
-    f->Show();
-    f->Window()->activateWindow();
-    if (!QTest::qWaitForWindowExposed(f->Window()))
-        std::fprintf(stderr, "search_bench: the window is not exposed; timing anyway\n");
     QWidget* box = f->txtSearch->Widget();
     auto* tree = f->tvFontTree->Tree();
     const int faces = f->tvFontTree->Nodes(QStringLiteral("Screen Fonts")).Children();

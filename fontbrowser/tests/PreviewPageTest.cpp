@@ -10,8 +10,8 @@ const char* const Words[] = { "Bold", "Italic", "Underline", "Strikethrough" };
 const char* const Open[] = { "<b>", "<i>", "<u>", "<strike>" };
 const char* const Close[] = { "</b>", "</i>", "</u>", "</strike>" };
 
-// One sample block, written out from the page's definition.
-QString Sample(const QString& face, int size, std::array<bool, 4> styles, const QString& custom)
+// A block's heading: the face, its size in points and the styles on.
+QString Heading(const QString& face, int size, std::array<bool, 4> styles)
 {
     static const int points[] = { 0, 8, 10, 12, 14, 18, 24, 36 };
     QString s = QStringLiteral("<p><font face=\"Arial\" size=\"2\"><u>") + face + QStringLiteral(" - Point Size = ")
@@ -20,6 +20,13 @@ QString Sample(const QString& face, int size, std::array<bool, 4> styles, const 
         if (styles[i])
             s += QStringLiteral(", ") + QString::fromUtf8(Words[i]);
     s += QStringLiteral("</u></font><br>");
+    return s;
+}
+
+// One sample block, written out from the page's definition.
+QString Sample(const QString& face, int size, std::array<bool, 4> styles, const QString& custom)
+{
+    QString s = Heading(face, size, styles);
     for (int i = 0; i < 4; ++i)
         if (styles[i])
             s += QString::fromUtf8(Open[i]);
@@ -44,13 +51,7 @@ QString Notice(const QString& face)
 // (written here without its data and size, which the drawing tests look at).
 QString Drawn(const QString& face, int size, std::array<bool, 4> styles, const QString& custom)
 {
-    static const int points[] = { 0, 8, 10, 12, 14, 18, 24, 36 };
-    QString s = QStringLiteral("<p><font face=\"Arial\" size=\"2\"><u>") + face + QStringLiteral(" - Point Size = ")
-        + QString::number(points[size]);
-    for (int i = 0; i < 4; ++i)
-        if (styles[i])
-            s += QStringLiteral(", ") + QString::fromUtf8(Words[i]);
-    s += QStringLiteral("</u></font><br>");
+    QString s = Heading(face, size, styles);
     QStringList lines { QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ"), QStringLiteral("abcdefghijklmnopqrstuvwxyz"),
         QStringLiteral("0123456789") };
     if (!custom.isEmpty())
