@@ -6,6 +6,7 @@
 #include "modShell.h"
 #include "runtime/App.h"
 
+#include <QCoreApplication>
 #include <QFont>
 #include <QLabel>
 
@@ -20,7 +21,7 @@ frmAbout::frmAbout()
     pbIcon = Add(std::make_unique<ui::PictureBox>(QStringLiteral("pbIcon"), Client()));
     pbIcon->Move(240, 240, 480, 480);
     pbIcon->SetPicture(Icons::Window().pixmap(32, 32));
-    pbIcon->SetAccessibleName(QStringLiteral("Glyphary icon"));
+    pbIcon->SetAccessibleName(QCoreApplication::translate("frmAbout", "Glyphary icon"));
 
     lblTitle = Add(std::make_unique<ui::Label>(QStringLiteral("lblTitle"), Client()));
     lblTitle->SetCaption(QStringLiteral("Orvane Glyphary"));
@@ -47,7 +48,7 @@ frmAbout::frmAbout()
     lblURL[0]->Click = [this] { lblURL_Click(0); };
 
     cmdOK = Add(std::make_unique<ui::CommandButton>(QStringLiteral("cmdOK"), Client()));
-    cmdOK->SetCaption(QStringLiteral("OK"));
+    cmdOK->SetCaption(QCoreApplication::translate("frmAbout", "OK"));
     cmdOK->Move(3960, 1680, 1095, 315);
     cmdOK->SetDefault(true);
     cmdOK->SetCancel(true);
@@ -57,10 +58,11 @@ frmAbout::frmAbout()
 
 void frmAbout::Form_Load()
 {
-    SetCaption(QStringLiteral("About ") + modMain::ProductTitle);
-    lblVersion->SetCaption(QStringLiteral("Version : ") + QString::number(rt::App::Major()) + QStringLiteral(".")
-        + QString::number(rt::App::Minor()) + QStringLiteral(" (Build ") + QString::number(rt::App::Revision())
-        + QStringLiteral(")"));
+    SetCaption(QCoreApplication::translate("frmAbout", "About %1").arg(modMain::ProductTitle));
+    lblVersion->SetCaption(QCoreApplication::translate("frmAbout", "Version : %1.%2 (Build %3)")
+                               .arg(rt::App::Major())
+                               .arg(rt::App::Minor())
+                               .arg(rt::App::Revision()));
 }
 
 void frmAbout::cmdOK_Click()
@@ -73,7 +75,7 @@ void frmAbout::lblURL_Click(int Index)
     try {
         ShellOpen(lblURL.at(static_cast<std::size_t>(Index))->Caption());
     } catch (...) {
-        modMain::ReportCurrentError(
-            QStringLiteral("frmAbout:lblURL_Click"), QStringLiteral("Failed to request URL."), false);
+        modMain::ReportCurrentError(QStringLiteral("frmAbout:lblURL_Click"),
+            QCoreApplication::translate("frmAbout", "Failed to request URL."), false);
     }
 }

@@ -5,11 +5,13 @@
 #include "fontfacts/ShownText.h"
 #include "modMain.h"
 
+#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
 #include <QTableView>
+#include <limits>
 
 namespace {
 
@@ -46,31 +48,38 @@ private:
     std::function<void()> m_close;
 };
 
+// A count for a text's plural form; no face holds more characters than an int counts.
+int Count(qsizetype n)
+{
+    return static_cast<int>(std::min<qsizetype>(n, std::numeric_limits<int>::max()));
+}
+
 } // namespace
 
 frmCharacters::frmCharacters()
     : ui::Form(QStringLiteral("frmCharacters"))
 {
-    SetCaption(QStringLiteral("Characters"));
+    SetCaption(QCoreApplication::translate("frmCharacters", "Characters"));
     sbStatus = Add(std::make_unique<ui::StatusBar>(QStringLiteral("sbStatus"), Client()));
     sbStatus->AddPanel(QString(), 0, QString());
-    sbStatus->SetAccessibleName(QStringLiteral("Status"));
+    sbStatus->SetAccessibleName(QCoreApplication::translate("frmCharacters", "Status"));
     lblFind = Add(std::make_unique<ui::Label>(QStringLiteral("lblFind"), Client()));
-    lblFind->SetCaption(QStringLiteral("&Find:"));
+    lblFind->SetCaption(QCoreApplication::translate("frmCharacters", "&Find:"));
     txtFind = Add(std::make_unique<ui::TextBox>(QStringLiteral("txtFind"), Client()));
-    txtFind->SetAccessibleName(QStringLiteral("Find characters"));
-    txtFind->Edit()->setPlaceholderText(QStringLiteral("Name, code point (U+20AC) or character"));
+    txtFind->SetAccessibleName(QCoreApplication::translate("frmCharacters", "Find characters"));
+    txtFind->Edit()->setPlaceholderText(
+        QCoreApplication::translate("frmCharacters", "Name, code point (U+20AC) or character"));
     txtFind->Edit()->setClearButtonEnabled(true);
     txtFind->SetTabIndex(0);
     grdCharacters = Add(std::make_unique<ui::CharacterGrid>(QStringLiteral("grdCharacters"), Client()));
-    grdCharacters->SetAccessibleName(QStringLiteral("Characters"));
+    grdCharacters->SetAccessibleName(QCoreApplication::translate("frmCharacters", "Characters"));
     grdCharacters->SetTabIndex(1);
     grdCharacters->NameOf = [](char32_t c) { return fontfacts::CharacterName(c); };
     grdCharacters->CurrentChanged = [this](qsizetype position) { grdCharacters_CurrentChanged(position); };
     lblGlyph = Add(std::make_unique<ui::Label>(QStringLiteral("lblGlyph"), Client()));
-    lblGlyph->SetAccessibleName(QStringLiteral("Character"));
+    lblGlyph->SetAccessibleName(QCoreApplication::translate("frmCharacters", "Character"));
     lblDetails = Add(std::make_unique<ui::Label>(QStringLiteral("lblDetails"), Client()));
-    lblDetails->SetAccessibleName(QStringLiteral("Details"));
+    lblDetails->SetAccessibleName(QCoreApplication::translate("frmCharacters", "Details"));
     if (auto* label = qobject_cast<QLabel*>(lblDetails->Widget())) {
         label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
         label->setWordWrap(true);
@@ -103,7 +112,7 @@ void frmCharacters::Form_Load()
 bool frmCharacters::ShowFace(const QString& faceName)
 {
     m_face = faceName;
-    SetCaption(QStringLiteral("Characters - ") + fontfacts::Visible(faceName));
+    SetCaption(QCoreApplication::translate("frmCharacters", "Characters - %1").arg(fontfacts::Visible(faceName)));
     QList<char32_t> characters;
     for (const fontfacts::FaceFile& file : fontfacts::FilesOfFamily(faceName)) {
         characters = fontfacts::ReadCoverage(file.path, file.index);
@@ -151,13 +160,12 @@ void frmCharacters::ShowCount()
     const QLocale locale;
     QString text;
     if (m_index.Size() == 0)
-        text = QStringLiteral("This face has no characters that can be read.");
+        text = QCoreApplication::translate("frmCharacters", "This face has no characters that can be read.");
     else if (m_shown == m_index.Size())
-        text = QStringLiteral("%1 characters").arg(locale.toString(static_cast<qlonglong>(m_index.Size())));
+        text = QCoreApplication::translate("frmCharacters", "%Ln characters", nullptr, Count(m_index.Size()));
     else
-        text = QStringLiteral("%1 of %2 characters")
-                   .arg(locale.toString(static_cast<qlonglong>(m_shown)),
-                       locale.toString(static_cast<qlonglong>(m_index.Size())));
+        text = QCoreApplication::translate("frmCharacters", "%1 of %Ln characters", nullptr, Count(m_index.Size()))
+                   .arg(locale.toString(static_cast<qlonglong>(m_shown)));
     sbStatus->Panels(1).SetText(text);
 }
 
@@ -205,6 +213,8 @@ void frmCharacters::Form_Resize()
         lblDetails->Move(ScaleWidth() - margin - side, top + 2220, side, std::max(0.0, height - 2220));
     } catch (...) {
         modMain::ReportCurrentError(QStringLiteral("frmCharacters:Form_Resize"),
-            QStringLiteral("Critical error while attempting to update the display state."), true);
+            QCoreApplication::translate(
+                "frmCharacters", "Critical error while attempting to update the display state."),
+            true);
     }
 }

@@ -7,6 +7,8 @@
 #include "runtime/Conversions.h"
 #include "runtime/Settings.h"
 
+#include <QCoreApplication>
+
 namespace {
 
 const QString Section = QStringLiteral("Settings");
@@ -22,21 +24,21 @@ std::int32_t Setting(const char* key, const char* strDefault)
 frmLog::frmLog()
     : ui::Form(QStringLiteral("frmLog"))
 {
-    SetCaption(QStringLiteral("SET AT RUN TIME"));
+    SetCaption(QCoreApplication::translate("frmLog", "SET AT RUN TIME"));
     sbStatus = Add(std::make_unique<ui::StatusBar>(QStringLiteral("sbStatus"), Client()));
     sbStatus->AddPanel(QString(), 0, QString());
-    sbStatus->SetAccessibleName(QStringLiteral("Status"));
+    sbStatus->SetAccessibleName(QCoreApplication::translate("frmLog", "Status"));
     webResults = Add(std::make_unique<ui::WebBrowser>(QStringLiteral("webResults"), Client()));
-    webResults->SetAccessibleName(QStringLiteral("Page"));
+    webResults->SetAccessibleName(QCoreApplication::translate("frmLog", "Page"));
     cmdOK = Add(std::make_unique<ui::CommandButton>(QStringLiteral("cmdOK"), Client()));
-    cmdOK->SetCaption(QStringLiteral("OK"));
+    cmdOK->SetCaption(QCoreApplication::translate("frmLog", "OK"));
     cmdOK->Move(0, 0, 1095, 315);
     cmdOK->SetDefault(true);
     cmdOK->SetCancel(true);
     cmdOK->SetTabIndex(0);
     cmdOK->Click = [this] { cmdOK_Click(); };
     cmdInstall = Add(std::make_unique<ui::CommandButton>(QStringLiteral("cmdInstall"), Client()));
-    cmdInstall->SetCaption(QStringLiteral("&Install"));
+    cmdInstall->SetCaption(QCoreApplication::translate("frmLog", "&Install"));
     cmdInstall->Move(0, 0, 1095, 315);
     cmdInstall->SetTabIndex(1);
     cmdInstall->SetVisible(false);
@@ -49,7 +51,7 @@ frmLog::frmLog()
 void frmLog::OfferInstall(std::function<bool()> install)
 {
     m_install = std::move(install);
-    cmdInstall->SetToolTipText(QStringLiteral("Install this font for your own use"));
+    cmdInstall->SetToolTipText(QCoreApplication::translate("frmLog", "Install this font for your own use"));
     cmdInstall->SetVisible(true);
 }
 
@@ -57,7 +59,7 @@ void frmLog::cmdInstall_Click()
 {
     if (!m_install || !m_install())
         return;
-    cmdInstall->SetCaption(QStringLiteral("Installed"));
+    cmdInstall->SetCaption(QCoreApplication::translate("frmLog", "Installed"));
     cmdInstall->Widget()->setEnabled(false);
     cmdOK->Widget()->setFocus();
 }
@@ -107,7 +109,8 @@ void frmLog::Form_Resize()
                 cmdOK->Left() - cmdInstall->Width() - 120, cmdOK->Top(), cmdInstall->Width(), cmdInstall->Height());
     } catch (...) {
         modMain::ReportCurrentError(QStringLiteral("frmLog:FormResize"),
-            QStringLiteral("Critical error while attempting to update the display state."), true);
+            QCoreApplication::translate("frmLog", "Critical error while attempting to update the display state."),
+            true);
         Unload();
     }
 }

@@ -4,35 +4,38 @@
 #include "modMain.h"
 #include "runtime/ErrObject.h"
 
+#include <QCoreApplication>
+
 frmOptions::frmOptions()
     : ui::Form(QStringLiteral("frmOptions"))
 {
-    SetCaption(QStringLiteral("Program Options"));
+    SetCaption(QCoreApplication::translate("frmOptions", "Program Options"));
     SetBorderStyle(ui::vbFixedDialog);
     SetStartUpPosition(ui::vbStartUpOwner);
     SetClientSize(7095, 1440);
 
     fraCustomText = Add(std::make_unique<ui::Frame>(QStringLiteral("fraCustomText"), Client()));
-    fraCustomText->SetCaption(QStringLiteral(" Custom Display Text "));
+    fraCustomText->SetCaption(QCoreApplication::translate("frmOptions", " Custom Display Text "));
     fraCustomText->Move(120, 120, 5535, 1215);
     fraCustomText->SetTabIndex(0);
 
     txtCustom = Add(std::make_unique<ui::TextBox>(QStringLiteral("txtCustom"), fraCustomText->Inside()));
     txtCustom->Move(120, 240, 5295, 855);
     txtCustom->SetMaxLength(255);
-    txtCustom->SetToolTipText(QStringLiteral("Enter text that you want displayed in the font display area."));
-    txtCustom->Widget()->setAccessibleName(QStringLiteral("Custom Display Text"));
+    txtCustom->SetToolTipText(
+        QCoreApplication::translate("frmOptions", "Enter text that you want displayed in the font display area."));
+    txtCustom->Widget()->setAccessibleName(QCoreApplication::translate("frmOptions", "Custom Display Text"));
     txtCustom->SetTabIndex(1);
 
     cmdOK = Add(std::make_unique<ui::CommandButton>(QStringLiteral("cmdOK"), Client()));
-    cmdOK->SetCaption(QStringLiteral("OK"));
+    cmdOK->SetCaption(QCoreApplication::translate("frmOptions", "OK"));
     cmdOK->Move(6000, 240, 975, 315);
     cmdOK->SetDefault(true);
     cmdOK->SetTabIndex(2);
     cmdOK->Click = [this] { cmdOK_Click(); };
 
     cmdCancel = Add(std::make_unique<ui::CommandButton>(QStringLiteral("cmdCancel"), Client()));
-    cmdCancel->SetCaption(QStringLiteral("Cancel"));
+    cmdCancel->SetCaption(QCoreApplication::translate("frmOptions", "Cancel"));
     cmdCancel->Move(6000, 600, 975, 315);
     cmdCancel->SetCancel(true);
     cmdCancel->SetTabIndex(3);
@@ -58,7 +61,7 @@ void frmOptions::cmdOK_Click()
         Unload();
     } catch (...) {
         modMain::ReportCurrentError(QStringLiteral("frmOptions:cmdOK_Click"),
-            QStringLiteral("Critical error, unable to save the options."), true);
+            QCoreApplication::translate("frmOptions", "Critical error, unable to save the options."), true);
         Unload();
     }
 }
