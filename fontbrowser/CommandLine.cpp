@@ -8,11 +8,6 @@ namespace CommandLine {
 
 namespace {
 
-QString tr(const char* text)
-{
-    return QCoreApplication::translate("CommandLine", text);
-}
-
 // The standard options of QGuiApplication and QApplication (those of the X11 platform too). Qt
 // reads "--name" as "-name", and only these few also as "-name=value".
 struct QtOption {
@@ -120,16 +115,17 @@ Request Parse(const QStringList& args)
 
 QString Usage()
 {
-    return tr("Usage: glyphx [OPTION] [FILE...]\n"
-              "Browse and preview the fonts of your screen and printers; each font FILE given is\n"
-              "previewed in turn, as File, Test Font does.\n"
-              "\n"
-              "  -h, --help     show this help and exit\n"
-              "  -v, --version  show the program's name and version and exit\n"
-              "  --             end the options: every argument after it is a FILE\n"
-              "\n"
-              "Qt's standard options are taken as well, among them -reverse, -style STYLE,\n"
-              "-platform NAME and -display DISPLAY.\n");
+    return QCoreApplication::translate("CommandLine",
+        "Usage: glyphx [OPTION] [FILE...]\n"
+        "Browse and preview the fonts of your screen and printers; each font FILE given is\n"
+        "previewed in turn, as File, Test Font does.\n"
+        "\n"
+        "  -h, --help     show this help and exit\n"
+        "  -v, --version  show the program's name and version and exit\n"
+        "  --             end the options: every argument after it is a FILE\n"
+        "\n"
+        "Qt's standard options are taken as well, among them -reverse, -style STYLE,\n"
+        "-platform NAME and -display DISPLAY.\n");
 }
 
 QString Refusal(const Request& request)
@@ -140,13 +136,13 @@ QString Refusal(const Request& request)
         if (!c.isPrint())
             c = QLatin1Char('?');
     if (request.missingValue)
-        return tr("glyphx: option %1 needs a value\n").arg(shown);
-    return tr("glyphx: unknown option %1\n").arg(shown);
+        return QCoreApplication::translate("CommandLine", "glyphx: option %1 needs a value\n").arg(shown);
+    return QCoreApplication::translate("CommandLine", "glyphx: unknown option %1\n").arg(shown);
 }
 
 QString VersionText()
 {
-    return tr("glyphx (Orvane Glyphary) %1.%2.%3\n")
+    return QCoreApplication::translate("CommandLine", "glyphx (Orvane Glyphary) %1.%2.%3\n")
         .arg(rt::App::Major())
         .arg(rt::App::Minor())
         .arg(rt::App::Revision());

@@ -3,8 +3,10 @@
 #include "fontfacts/ShownText.h"
 #include "modBrowser.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QLocale>
+#include <climits>
 
 namespace FaceFactsPage {
 
@@ -34,10 +36,14 @@ QString FormatOf(const fontfacts::FaceFacts& f)
         QStringList sizes;
         for (const int size : f.bitmapSizes)
             sizes.append(QString::number(size));
-        format += QStringLiteral(", ") + sizes.join(QStringLiteral(", ")) + QStringLiteral(" pixels");
+        format += QStringLiteral(", ")
+            + QCoreApplication::translate("FaceFactsPage", "%1 pixels").arg(sizes.join(QStringLiteral(", ")));
     }
     if (f.faces > 1)
-        format += QStringLiteral(", face %1 of %2 in a collection").arg(f.index + 1).arg(f.faces);
+        format += QStringLiteral(", ")
+            + QCoreApplication::translate("FaceFactsPage", "face %1 of %2 in a collection")
+                  .arg(f.index + 1)
+                  .arg(f.faces);
     return format;
 }
 
@@ -47,10 +53,12 @@ QString FieldHTML(const QString& text)
 {
     const fontfacts::Shown shown = fontfacts::Split(fontfacts::Visible(text), ShownLength);
     QString html = HtmlText(shown.head);
+    // The count picks the plural form; no text shown here holds INT_MAX characters.
+    const int length = static_cast<int>(std::min<qsizetype>(shown.head.size() + shown.rest.size(), INT_MAX));
     if (!shown.rest.isEmpty())
-        html += QStringLiteral("<details><summary>Show all (%1 characters)</summary>")
-                    .arg(QLocale().toString(static_cast<qlonglong>(shown.head.size() + shown.rest.size())))
-            + HtmlText(shown.rest) + QStringLiteral("</details>");
+        html += QStringLiteral("<details><summary>")
+            + QCoreApplication::translate("FaceFactsPage", "Show all (%Ln characters)", nullptr, length)
+            + QStringLiteral("</summary>") + HtmlText(shown.rest) + QStringLiteral("</details>");
     return html;
 }
 
@@ -64,59 +72,69 @@ QString FactsHTML(const QString& faceName, const QList<fontfacts::FaceFacts>& fi
             break;
         }
     if (!first)
-        return page + QStringLiteral("<p>No file of this face can be read.</p>");
+        return page + QStringLiteral("<p>")
+            + QCoreApplication::translate("FaceFactsPage", "No file of this face can be read.")
+            + QStringLiteral("</p>");
     const fontfacts::FaceFacts& f = *first;
     QString rows;
-    AddField(rows, QStringLiteral("Family"), f.family);
-    AddField(rows, QStringLiteral("Style"), f.style);
-    AddField(rows, QStringLiteral("Full name"), f.fullName);
-    AddField(rows, QStringLiteral("PostScript name"), f.postScriptName);
-    AddField(rows, QStringLiteral("Version"), f.version);
-    AddField(rows, QStringLiteral("Designer"), f.designer);
-    AddField(rows, QStringLiteral("Designer's address"), f.designerUrl);
-    AddField(rows, QStringLiteral("Vendor"), f.vendor.isEmpty() ? f.vendorId : f.vendor);
-    AddField(rows, QStringLiteral("Vendor's address"), f.vendorUrl);
-    AddField(rows, QStringLiteral("Copyright"), f.copyright);
-    AddField(rows, QStringLiteral("Trademark"), f.trademark);
-    AddField(rows, QStringLiteral("Licence"), f.licence);
-    AddField(rows, QStringLiteral("Licence address"), f.licenceUrl);
-    AddField(rows, QStringLiteral("Description"), f.description);
-    rows += Row(QStringLiteral("Format"), HtmlText(FormatOf(f)));
+    AddField(rows, QCoreApplication::translate("FaceFactsPage", "Family"), f.family);
+    AddField(rows, QCoreApplication::translate("FaceFactsPage", "Style"), f.style);
+    AddField(rows, QCoreApplication::translate("FaceFactsPage", "Full name"), f.fullName);
+    AddField(rows, QCoreApplication::translate("FaceFactsPage", "PostScript name"), f.postScriptName);
+    AddField(rows, QCoreApplication::translate("FaceFactsPage", "Version"), f.version);
+    AddField(rows, QCoreApplication::translate("FaceFactsPage", "Designer"), f.designer);
+    AddField(rows, QCoreApplication::translate("FaceFactsPage", "Designer's address"), f.designerUrl);
+    AddField(rows, QCoreApplication::translate("FaceFactsPage", "Vendor"), f.vendor.isEmpty() ? f.vendorId : f.vendor);
+    AddField(rows, QCoreApplication::translate("FaceFactsPage", "Vendor's address"), f.vendorUrl);
+    AddField(rows, QCoreApplication::translate("FaceFactsPage", "Copyright"), f.copyright);
+    AddField(rows, QCoreApplication::translate("FaceFactsPage", "Trademark"), f.trademark);
+    AddField(rows, QCoreApplication::translate("FaceFactsPage", "Licence"), f.licence);
+    AddField(rows, QCoreApplication::translate("FaceFactsPage", "Licence address"), f.licenceUrl);
+    AddField(rows, QCoreApplication::translate("FaceFactsPage", "Description"), f.description);
+    rows += Row(QCoreApplication::translate("FaceFactsPage", "Format"), HtmlText(FormatOf(f)));
     if (!f.axes.isEmpty()) {
         QStringList axes;
         for (const fontfacts::Axis& a : f.axes)
-            axes.append(QStringLiteral("%1 (%2): %3 to %4, default %5")
+            axes.append(QCoreApplication::translate("FaceFactsPage", "%1 (%2): %3 to %4, default %5")
                             .arg(fontfacts::Visible(a.name.isEmpty() ? a.tag : a.name), a.tag, Number(a.minimum),
                                 Number(a.maximum), Number(a.standard)));
-        rows += Row(QStringLiteral("Variable axes"), HtmlText(axes.join(QStringLiteral("; "))));
+        rows += Row(
+            QCoreApplication::translate("FaceFactsPage", "Variable axes"), HtmlText(axes.join(QStringLiteral("; "))));
         if (!f.instances.isEmpty())
-            AddField(rows, QStringLiteral("Named instances"), f.instances.join(QStringLiteral(", ")));
+            AddField(rows, QCoreApplication::translate("FaceFactsPage", "Named instances"),
+                f.instances.join(QStringLiteral(", ")));
     }
-    rows += Row(QStringLiteral("Colour glyphs"),
-        f.colourFormats.isEmpty()
-            ? QStringLiteral("None")
-            : HtmlText(QStringLiteral("Yes (") + f.colourFormats.join(QStringLiteral(", ")) + u')'));
-    rows += Row(QStringLiteral("Glyphs"), QLocale().toString(static_cast<qlonglong>(f.glyphs)));
-    rows += Row(QStringLiteral("Characters"), QLocale().toString(static_cast<qlonglong>(f.characters)));
+    rows += Row(QCoreApplication::translate("FaceFactsPage", "Colour glyphs"),
+        f.colourFormats.isEmpty() ? QCoreApplication::translate("FaceFactsPage", "None")
+                                  : HtmlText(QCoreApplication::translate("FaceFactsPage", "Yes (%1)")
+                                                 .arg(f.colourFormats.join(QStringLiteral(", ")))));
+    rows += Row(
+        QCoreApplication::translate("FaceFactsPage", "Glyphs"), QLocale().toString(static_cast<qlonglong>(f.glyphs)));
+    rows += Row(QCoreApplication::translate("FaceFactsPage", "Characters"),
+        QLocale().toString(static_cast<qlonglong>(f.characters)));
     if (!f.languages.isEmpty()) {
         QStringList names;
         for (const QString& tag : f.languages)
             names.append(fontfacts::LanguageName(tag));
         names.sort(Qt::CaseInsensitive);
-        rows += Row(
-            QStringLiteral("Languages (%1)").arg(f.languages.size()), FieldHTML(names.join(QStringLiteral(", "))));
+        rows += Row(QCoreApplication::translate("FaceFactsPage", "Languages (%1)").arg(f.languages.size()),
+            FieldHTML(names.join(QStringLiteral(", "))));
     }
     if (!f.features.isEmpty())
-        rows += Row(QStringLiteral("OpenType features"), FieldHTML(f.features.join(QStringLiteral(", "))));
+        rows += Row(QCoreApplication::translate("FaceFactsPage", "OpenType features"),
+            FieldHTML(f.features.join(QStringLiteral(", "))));
     page += QStringLiteral("<table class=\"facts\">") + rows + QStringLiteral("</table>");
 
-    page += QStringLiteral(
-        "<h2>Files</h2><table class=\"files\"><tr><th scope=\"col\">File</th><th scope=\"col\">Style</th>"
-        "<th scope=\"col\">Format</th></tr>");
+    page += QStringLiteral("<h2>") + QCoreApplication::translate("FaceFactsPage", "Files")
+        + QStringLiteral("</h2><table class=\"files\"><tr><th scope=\"col\">")
+        + QCoreApplication::translate("FaceFactsPage", "File") + QStringLiteral("</th><th scope=\"col\">")
+        + QCoreApplication::translate("FaceFactsPage", "Style") + QStringLiteral("</th><th scope=\"col\">")
+        + QCoreApplication::translate("FaceFactsPage", "Format") + QStringLiteral("</th></tr>");
     for (const fontfacts::FaceFacts& file : files)
         page += QStringLiteral("<tr><td>") + FieldHTML(file.path) + QStringLiteral("</td><td>")
             + (file.read ? FieldHTML(file.style) : QString()) + QStringLiteral("</td><td>")
-            + HtmlText(file.read ? FormatOf(file) : QStringLiteral("Cannot be read: ") + file.why)
+            + HtmlText(file.read ? FormatOf(file)
+                                 : QCoreApplication::translate("FaceFactsPage", "Cannot be read: %1").arg(file.why))
             + QStringLiteral("</td></tr>");
     return page + QStringLiteral("</table>");
 }
@@ -126,23 +144,28 @@ QString ResidentFontHTML(
 {
     QString page = QStringLiteral("<h1>") + FieldHTML(fontName) + QStringLiteral("</h1>");
     if (!facts)
-        return page + QStringLiteral("<p>The printer ") + FieldHTML(printer)
-            + QStringLiteral(" says nothing more of this font.</p>");
+        return page + QStringLiteral("<p>")
+            + QCoreApplication::translate("FaceFactsPage", "The printer %1 says nothing more of this font.")
+                  .arg(FieldHTML(printer))
+            + QStringLiteral("</p>");
     QString rows;
-    rows += Row(QStringLiteral("Printer"), FieldHTML(printer));
-    AddField(rows, QStringLiteral("Encoding"), facts->encoding);
-    AddField(rows, QStringLiteral("Version"), facts->version);
-    AddField(rows, QStringLiteral("Character set"), facts->charset);
-    const QString status = facts->status == QLatin1String("ROM") ? QStringLiteral("Built into the printer (ROM)")
-        : facts->status == QLatin1String("Disk")                 ? QStringLiteral("On a disk in the printer")
-                                                                 : facts->status;
-    AddField(rows, QStringLiteral("Where it is kept"), status);
+    rows += Row(QCoreApplication::translate("FaceFactsPage", "Printer"), FieldHTML(printer));
+    AddField(rows, QCoreApplication::translate("FaceFactsPage", "Encoding"), facts->encoding);
+    AddField(rows, QCoreApplication::translate("FaceFactsPage", "Version"), facts->version);
+    AddField(rows, QCoreApplication::translate("FaceFactsPage", "Character set"), facts->charset);
+    const QString status = facts->status == QLatin1String("ROM")
+        ? QCoreApplication::translate("FaceFactsPage", "Built into the printer (ROM)")
+        : facts->status == QLatin1String("Disk")
+        ? QCoreApplication::translate("FaceFactsPage", "On a disk in the printer")
+        : facts->status;
+    AddField(rows, QCoreApplication::translate("FaceFactsPage", "Where it is kept"), status);
     return page + QStringLiteral("<table class=\"facts\">") + rows + QStringLiteral("</table>");
 }
 
 QString StylesHTML(const QString& family, const QList<fontfacts::FaceFile>& styles, const QString& sample)
 {
-    QString page = QStringLiteral("<h2>Styles (%1)</h2>").arg(styles.size());
+    QString page = QStringLiteral("<h2>")
+        + QCoreApplication::translate("FaceFactsPage", "Styles (%1)").arg(styles.size()) + QStringLiteral("</h2>");
     const QString face = HtmlText(CssFamily(family));
     for (const fontfacts::FaceFile& s : styles) {
         const QString slant = s.slant >= 110 ? QStringLiteral("oblique")

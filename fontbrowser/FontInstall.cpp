@@ -43,6 +43,11 @@ QString Reason(int error)
     return QString::fromLocal8Bit(std::strerror(error));
 }
 
+QString Tip(const char* text)
+{
+    return QCoreApplication::translate("FontInstall", text);
+}
+
 QString NotAFontText(const QByteArray& path, int error)
 {
     QString why;

@@ -6,6 +6,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QtGlobal>
 #include <optional>
 #include <vector>
 
@@ -35,8 +36,15 @@ QString ReplaceText(const Installed& installed, const QByteArray& path);
 QString RemoveText(const QString& family, const std::vector<QByteArray>& files);
 QString RemoveFailedText(const QByteArray& file, int error);
 
-inline const QString RemoveTip = QStringLiteral("Remove this font from your own font folder.");
-inline const QString SystemFontTip = QStringLiteral("This font is installed for all users and cannot be removed here.");
-inline const QString NoFaceTip = QStringLiteral("Select a screen font to remove it.");
+// The tips in English; Tip() gives one in the user's language.
+inline constexpr const char* RemoveTipText
+    = QT_TRANSLATE_NOOP("FontInstall", "Remove this font from your own font folder.");
+inline constexpr const char* SystemFontTipText
+    = QT_TRANSLATE_NOOP("FontInstall", "This font is installed for all users and cannot be removed here.");
+inline constexpr const char* NoFaceTipText = QT_TRANSLATE_NOOP("FontInstall", "Select a screen font to remove it.");
+inline const QString RemoveTip = QString::fromUtf8(RemoveTipText);
+inline const QString SystemFontTip = QString::fromUtf8(SystemFontTipText);
+inline const QString NoFaceTip = QString::fromUtf8(NoFaceTipText);
+QString Tip(const char* text);
 
 } // namespace FontInstall

@@ -62,9 +62,8 @@ QString NameNotice(int unreadableNames)
 {
     if (unreadableNames <= 0)
         return {};
-    return QCoreApplication::translate(
-        "OutsideFiles", "Files that cannot be opened, as their names are not valid UTF-8 text: %1.")
-        .arg(unreadableNames);
+    return QCoreApplication::translate("OutsideFiles",
+        "Files that cannot be opened, as their names are not valid UTF-8 text: %n.", nullptr, unreadableNames);
 }
 
 QString DropNotice(const ui::FileDrop& drop)
@@ -72,13 +71,12 @@ QString DropNotice(const ui::FileDrop& drop)
     QStringList lines;
     if (drop.leftOver > 0)
         lines << QCoreApplication::translate(
-            "OutsideFiles", "Only the first %1 dropped files are previewed; left out: %2.")
-                     .arg(ui::MaxDroppedFiles)
-                     .arg(drop.leftOver);
+            "OutsideFiles", "Only the first %1 dropped files are previewed; left out: %n.", nullptr, drop.leftOver)
+                     .arg(ui::MaxDroppedFiles);
     if (drop.unreadableNames > 0)
-        lines << QCoreApplication::translate(
-            "OutsideFiles", "Dropped files that cannot be opened, as their names are not valid UTF-8 text: %1.")
-                     .arg(drop.unreadableNames);
+        lines << QCoreApplication::translate("OutsideFiles",
+            "Dropped files that cannot be opened, as their names are not valid UTF-8 text: %n.", nullptr,
+            drop.unreadableNames);
     return lines.join(QLatin1Char('\n'));
 }
 

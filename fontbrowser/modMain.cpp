@@ -4,6 +4,7 @@
 #include "runtime/ErrObject.h"
 #include "runtime/MsgBox.h"
 
+#include <QCoreApplication>
 #include <cstdio>
 #include <memory>
 #include <utility>
@@ -36,8 +37,9 @@ void Main()
         const rt::ErrRecord e = rt::CurrentError();
         std::fprintf(
             stderr, "glyphx: start-up failed: error %d: %s\n", e.Number, e.Description.toLocal8Bit().constData());
-        rt::MsgBox(QStringLiteral("Failed to start ") + ProductTitle + QStringLiteral(".") + CrLf
-                + QStringLiteral("If this problem keeps occuring, re-install or download the latest version."),
+        rt::MsgBox(QCoreApplication::translate("modMain", "Failed to start %1.").arg(ProductTitle) + CrLf
+                + QCoreApplication::translate(
+                    "modMain", "If this problem keeps occuring, re-install or download the latest version."),
             rt::vbCritical, ProductTitle);
     }
 }
@@ -45,8 +47,10 @@ void Main()
 void ReportError(const QString& strSource, const QString& strMessage, std::int32_t lErrNum, const QString& strErrDesc,
     std::int32_t bCritical)
 {
-    const QString text = strMessage + CrLf + CrLf + QStringLiteral("Error=(") + QString::number(lErrNum)
-        + QStringLiteral(") ") + strErrDesc + CrLf + QStringLiteral("Source=") + strSource;
+    // The number and description are inserted whole: a description may hold a "%1" of its own.
+    const QString text = strMessage + CrLf + CrLf
+        + QCoreApplication::translate("modMain", "Error=(%1) %2").arg(QString::number(lErrNum), strErrDesc) + CrLf
+        + QCoreApplication::translate("modMain", "Source=%1").arg(strSource);
     rt::MsgBox(text, (bCritical != 0 ? rt::vbCritical : rt::vbInformation) + rt::vbOKOnly, ProductTitle);
 }
 

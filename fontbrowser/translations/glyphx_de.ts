@@ -2,6 +2,303 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="de_DE" sourcelanguage="en">
 <context>
+    <name>CommandLine</name>
+    <message>
+        <source>Usage: glyphx [OPTION] [FILE...]
+Browse and preview the fonts of your screen and printers; each font FILE given is
+previewed in turn, as File, Test Font does.
+
+  -h, --help     show this help and exit
+  -v, --version  show the program&apos;s name and version and exit
+  --             end the options: every argument after it is a FILE
+
+Qt&apos;s standard options are taken as well, among them -reverse, -style STYLE,
+-platform NAME and -display DISPLAY.
+</source>
+        <translation>Aufruf: glyphx [OPTION] [DATEI...]
+Zeigt die Schriftarten Ihres Bildschirms und Ihrer Drucker an; jede angegebene
+Schriftdatei DATEI wird nacheinander in der Vorschau gezeigt, wie mit
+„Datei, Schriftart testen“.
+
+  -h, --help     diese Hilfe anzeigen und beenden
+  -v, --version  Namen und Version des Programms anzeigen und beenden
+  --             Ende der Optionen: jedes weitere Argument ist eine DATEI
+
+Auch die Standardoptionen von Qt werden angenommen, darunter -reverse, -style STIL,
+-platform NAME und -display ANZEIGE.
+</translation>
+    </message>
+    <message>
+        <source>glyphx: option %1 needs a value
+</source>
+        <translation>glyphx: Die Option %1 benötigt einen Wert
+</translation>
+    </message>
+    <message>
+        <source>glyphx: unknown option %1
+</source>
+        <translation>glyphx: Unbekannte Option %1
+</translation>
+    </message>
+    <message>
+        <source>glyphx (Orvane Glyphary) %1.%2.%3
+</source>
+        <translation>glyphx (Orvane Glyphary) %1.%2.%3
+</translation>
+    </message>
+</context>
+<context>
+    <name>FaceFactsPage</name>
+    <message>
+        <source>%1 pixels</source>
+        <translation>%1 Pixel</translation>
+    </message>
+    <message>
+        <source>face %1 of %2 in a collection</source>
+        <translation>Schnitt %1 von %2 in einer Sammlung</translation>
+    </message>
+    <message>
+        <source>No file of this face can be read.</source>
+        <translation>Keine Datei dieser Schriftart ist lesbar.</translation>
+    </message>
+    <message>
+        <source>Family</source>
+        <translation>Familie</translation>
+    </message>
+    <message>
+        <source>Style</source>
+        <translation>Schnitt</translation>
+    </message>
+    <message>
+        <source>Full name</source>
+        <translation>Vollständiger Name</translation>
+    </message>
+    <message>
+        <source>PostScript name</source>
+        <translation>PostScript-Name</translation>
+    </message>
+    <message>
+        <source>Version</source>
+        <translation>Version</translation>
+    </message>
+    <message>
+        <source>Designer</source>
+        <translation>Gestalter</translation>
+    </message>
+    <message>
+        <source>Designer&apos;s address</source>
+        <translation>Webadresse des Gestalters</translation>
+    </message>
+    <message>
+        <source>Vendor</source>
+        <translation>Hersteller</translation>
+    </message>
+    <message>
+        <source>Vendor&apos;s address</source>
+        <translation>Webadresse des Herstellers</translation>
+    </message>
+    <message>
+        <source>Copyright</source>
+        <translation>Urheberrechtsvermerk</translation>
+    </message>
+    <message>
+        <source>Trademark</source>
+        <translation>Markenzeichen</translation>
+    </message>
+    <message>
+        <source>Licence</source>
+        <translation>Lizenz</translation>
+    </message>
+    <message>
+        <source>Licence address</source>
+        <translation>Webadresse der Lizenz</translation>
+    </message>
+    <message>
+        <source>Description</source>
+        <translation>Beschreibung</translation>
+    </message>
+    <message>
+        <source>Format</source>
+        <translation>Format</translation>
+    </message>
+    <message>
+        <source>%1 (%2): %3 to %4, default %5</source>
+        <translation>%1 (%2): %3 bis %4, Standard %5</translation>
+    </message>
+    <message>
+        <source>Variable axes</source>
+        <translation>Variable Achsen</translation>
+    </message>
+    <message>
+        <source>Named instances</source>
+        <translation>Benannte Instanzen</translation>
+    </message>
+    <message>
+        <source>Colour glyphs</source>
+        <translation>Farbige Glyphen</translation>
+    </message>
+    <message>
+        <source>None</source>
+        <translation>Keine</translation>
+    </message>
+    <message>
+        <source>Yes (%1)</source>
+        <translation>Ja (%1)</translation>
+    </message>
+    <message>
+        <source>Glyphs</source>
+        <translation>Glyphen</translation>
+    </message>
+    <message>
+        <source>Characters</source>
+        <translation>Zeichen</translation>
+    </message>
+    <message>
+        <source>Languages (%1)</source>
+        <translation>Sprachen (%1)</translation>
+    </message>
+    <message>
+        <source>OpenType features</source>
+        <translation>OpenType-Features</translation>
+    </message>
+    <message>
+        <source>Files</source>
+        <translation>Dateien</translation>
+    </message>
+    <message>
+        <source>File</source>
+        <translation>Datei</translation>
+    </message>
+    <message>
+        <source>Cannot be read: %1</source>
+        <translation>Nicht lesbar: %1</translation>
+    </message>
+    <message>
+        <source>The printer %1 says nothing more of this font.</source>
+        <translation>Der Drucker %1 gibt zu dieser Schriftart nichts weiter an.</translation>
+    </message>
+    <message>
+        <source>Printer</source>
+        <translation>Drucker</translation>
+    </message>
+    <message>
+        <source>Encoding</source>
+        <translation>Kodierung</translation>
+    </message>
+    <message>
+        <source>Character set</source>
+        <translation>Zeichensatz</translation>
+    </message>
+    <message>
+        <source>Built into the printer (ROM)</source>
+        <translation>Im Drucker eingebaut (ROM)</translation>
+    </message>
+    <message>
+        <source>On a disk in the printer</source>
+        <translation>Auf einem Datenträger im Drucker</translation>
+    </message>
+    <message>
+        <source>Where it is kept</source>
+        <translation>Speicherort</translation>
+    </message>
+    <message>
+        <source>Styles (%1)</source>
+        <translation>Schnitte (%1)</translation>
+    </message>
+    <message numerus="yes">
+        <source>Show all (%Ln characters)</source>
+        <translation>
+            <numerusform>Alles zeigen (%Ln Zeichen)</numerusform>
+            <numerusform>Alles zeigen (%Ln Zeichen)</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
+    <name>FontInstall</name>
+    <message>
+        <source>it is not a font file this program can read</source>
+        <translation>es ist keine Schriftdatei, die dieses Programm lesen kann</translation>
+    </message>
+    <message>
+        <source>it is a folder, not a file</source>
+        <translation>es ist ein Ordner, keine Datei</translation>
+    </message>
+    <message>
+        <source>it is not a regular file (a FIFO, a device or a socket)</source>
+        <translation>es ist keine reguläre Datei (sondern ein FIFO, ein Gerät oder ein Socket)</translation>
+    </message>
+    <message>
+        <source>The file &quot;%1&quot; cannot be installed: %2.</source>
+        <translation>Die Datei „%1“ kann nicht installiert werden: %2.</translation>
+    </message>
+    <message>
+        <source>The font file &quot;%1&quot; could not be installed in your font folder &quot;%2&quot;: %3.<byte value="xd"/>
+<byte value="xd"/>
+Nothing was changed.</source>
+        <translation>Die Schriftdatei „%1“ konnte nicht in Ihrem Schriftartenordner „%2“ installiert werden: %3.<byte value="xd"/>
+<byte value="xd"/>
+Es wurde nichts geändert.</translation>
+    </message>
+    <message>
+        <source>The font &quot;%1&quot; is already installed in your font folder as &quot;%2&quot;.<byte value="xd"/>
+<byte value="xd"/>
+Replace it with &quot;%3&quot;?</source>
+        <translation>Die Schriftart „%1“ ist in Ihrem Schriftartenordner bereits als „%2“ installiert.<byte value="xd"/>
+<byte value="xd"/>
+Soll sie durch „%3“ ersetzt werden?</translation>
+    </message>
+    <message>
+        <source>Remove the font &quot;%1&quot;?<byte value="xd"/>
+<byte value="xd"/>
+These files will be deleted from your font folder:<byte value="xd"/>
+%2</source>
+        <translation>Soll die Schriftart „%1“ entfernt werden?<byte value="xd"/>
+<byte value="xd"/>
+Diese Dateien werden aus Ihrem Schriftartenordner gelöscht:<byte value="xd"/>
+%2</translation>
+    </message>
+    <message>
+        <source>The file &quot;%1&quot; could not be removed: %2.</source>
+        <translation>Die Datei „%1“ konnte nicht entfernt werden: %2.</translation>
+    </message>
+    <message>
+        <source>Remove this font from your own font folder.</source>
+        <translation>Diese Schriftart aus Ihrem eigenen Schriftartenordner entfernen.</translation>
+    </message>
+    <message>
+        <source>This font is installed for all users and cannot be removed here.</source>
+        <translation>Diese Schriftart ist für alle Benutzer installiert und kann hier nicht entfernt werden.</translation>
+    </message>
+    <message>
+        <source>Select a screen font to remove it.</source>
+        <translation>Wählen Sie eine Bildschirmschriftart aus, um sie zu entfernen.</translation>
+    </message>
+</context>
+<context>
+    <name>OutsideFiles</name>
+    <message numerus="yes">
+        <source>Files that cannot be opened, as their names are not valid UTF-8 text: %n.</source>
+        <translation>
+            <numerusform>%n Datei kann nicht geöffnet werden, da ihr Name kein gültiger UTF-8-Text ist.</numerusform>
+            <numerusform>%n Dateien können nicht geöffnet werden, da ihre Namen kein gültiger UTF-8-Text sind.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Only the first %1 dropped files are previewed; left out: %n.</source>
+        <translation>
+            <numerusform>Nur die ersten %1 abgelegten Dateien werden in der Vorschau gezeigt; %n weitere Datei wurde ausgelassen.</numerusform>
+            <numerusform>Nur die ersten %1 abgelegten Dateien werden in der Vorschau gezeigt; %n weitere Dateien wurden ausgelassen.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Dropped files that cannot be opened, as their names are not valid UTF-8 text: %n.</source>
+        <translation>
+            <numerusform>%n abgelegte Datei kann nicht geöffnet werden, da ihr Name kein gültiger UTF-8-Text ist.</numerusform>
+            <numerusform>%n abgelegte Dateien können nicht geöffnet werden, da ihre Namen kein gültiger UTF-8-Text sind.</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
     <name>frmAbout</name>
     <message>
         <source>Glyphary icon</source>
@@ -145,6 +442,25 @@
     <message>
         <source>Critical error, unable to save the options.</source>
         <translation>Kritischer Fehler, die Optionen können nicht gespeichert werden.</translation>
+    </message>
+</context>
+<context>
+    <name>modMain</name>
+    <message>
+        <source>Failed to start %1.</source>
+        <translation>%1 konnte nicht gestartet werden.</translation>
+    </message>
+    <message>
+        <source>If this problem keeps occuring, re-install or download the latest version.</source>
+        <translation>Wenn dieses Problem weiterhin auftritt, installieren Sie das Programm neu oder laden Sie die neueste Version herunter.</translation>
+    </message>
+    <message>
+        <source>Error=(%1) %2</source>
+        <translation>Fehler=(%1) %2</translation>
+    </message>
+    <message>
+        <source>Source=%1</source>
+        <translation>Quelle=%1</translation>
     </message>
 </context>
 </TS>

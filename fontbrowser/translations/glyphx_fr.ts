@@ -2,6 +2,302 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="fr_FR" sourcelanguage="en">
 <context>
+    <name>CommandLine</name>
+    <message>
+        <source>Usage: glyphx [OPTION] [FILE...]
+Browse and preview the fonts of your screen and printers; each font FILE given is
+previewed in turn, as File, Test Font does.
+
+  -h, --help     show this help and exit
+  -v, --version  show the program&apos;s name and version and exit
+  --             end the options: every argument after it is a FILE
+
+Qt&apos;s standard options are taken as well, among them -reverse, -style STYLE,
+-platform NAME and -display DISPLAY.
+</source>
+        <translation>Utilisation&#xa0;: glyphx [OPTION] [FICHIER...]
+Parcourt et prévisualise les polices de votre écran et de vos imprimantes&#x202f;; chaque
+FICHIER de police indiqué est prévisualisé à son tour, comme avec «&#xa0;Fichier, Tester la police&#xa0;».
+
+  -h, --help     afficher cette aide et quitter
+  -v, --version  afficher le nom et la version du programme et quitter
+  --             fin des options&#xa0;: chaque argument qui suit est un FICHIER
+
+Les options standard de Qt sont également acceptées, entre autres -reverse, -style STYLE,
+-platform NOM et -display AFFICHAGE.
+</translation>
+    </message>
+    <message>
+        <source>glyphx: option %1 needs a value
+</source>
+        <translation>glyphx&#xa0;: l’option %1 nécessite une valeur
+</translation>
+    </message>
+    <message>
+        <source>glyphx: unknown option %1
+</source>
+        <translation>glyphx&#xa0;: option inconnue %1
+</translation>
+    </message>
+    <message>
+        <source>glyphx (Orvane Glyphary) %1.%2.%3
+</source>
+        <translation>glyphx (Orvane Glyphary) %1.%2.%3
+</translation>
+    </message>
+</context>
+<context>
+    <name>FaceFactsPage</name>
+    <message>
+        <source>%1 pixels</source>
+        <translation>%1 pixels</translation>
+    </message>
+    <message>
+        <source>face %1 of %2 in a collection</source>
+        <translation>police %1 sur %2 d’une collection</translation>
+    </message>
+    <message>
+        <source>No file of this face can be read.</source>
+        <translation>Aucun fichier de cette police ne peut être lu.</translation>
+    </message>
+    <message>
+        <source>Family</source>
+        <translation>Famille</translation>
+    </message>
+    <message>
+        <source>Style</source>
+        <translation>Style</translation>
+    </message>
+    <message>
+        <source>Full name</source>
+        <translation>Nom complet</translation>
+    </message>
+    <message>
+        <source>PostScript name</source>
+        <translation>Nom PostScript</translation>
+    </message>
+    <message>
+        <source>Version</source>
+        <translation>Version</translation>
+    </message>
+    <message>
+        <source>Designer</source>
+        <translation>Concepteur</translation>
+    </message>
+    <message>
+        <source>Designer&apos;s address</source>
+        <translation>Adresse web du concepteur</translation>
+    </message>
+    <message>
+        <source>Vendor</source>
+        <translation>Fournisseur</translation>
+    </message>
+    <message>
+        <source>Vendor&apos;s address</source>
+        <translation>Adresse web du fournisseur</translation>
+    </message>
+    <message>
+        <source>Copyright</source>
+        <translation>Droits d’auteur</translation>
+    </message>
+    <message>
+        <source>Trademark</source>
+        <translation>Marque déposée</translation>
+    </message>
+    <message>
+        <source>Licence</source>
+        <translation>Licence</translation>
+    </message>
+    <message>
+        <source>Licence address</source>
+        <translation>Adresse web de la licence</translation>
+    </message>
+    <message>
+        <source>Description</source>
+        <translation>Description</translation>
+    </message>
+    <message>
+        <source>Format</source>
+        <translation>Format</translation>
+    </message>
+    <message>
+        <source>%1 (%2): %3 to %4, default %5</source>
+        <translation>%1 (%2)&#xa0;: %3 à %4, par défaut %5</translation>
+    </message>
+    <message>
+        <source>Variable axes</source>
+        <translation>Axes variables</translation>
+    </message>
+    <message>
+        <source>Named instances</source>
+        <translation>Instances nommées</translation>
+    </message>
+    <message>
+        <source>Colour glyphs</source>
+        <translation>Glyphes en couleur</translation>
+    </message>
+    <message>
+        <source>None</source>
+        <translation>Aucun</translation>
+    </message>
+    <message>
+        <source>Yes (%1)</source>
+        <translation>Oui (%1)</translation>
+    </message>
+    <message>
+        <source>Glyphs</source>
+        <translation>Glyphes</translation>
+    </message>
+    <message>
+        <source>Characters</source>
+        <translation>Caractères</translation>
+    </message>
+    <message>
+        <source>Languages (%1)</source>
+        <translation>Langues (%1)</translation>
+    </message>
+    <message>
+        <source>OpenType features</source>
+        <translation>Fonctionnalités OpenType</translation>
+    </message>
+    <message>
+        <source>Files</source>
+        <translation>Fichiers</translation>
+    </message>
+    <message>
+        <source>File</source>
+        <translation>Fichier</translation>
+    </message>
+    <message>
+        <source>Cannot be read: %1</source>
+        <translation>Illisible&#xa0;: %1</translation>
+    </message>
+    <message>
+        <source>The printer %1 says nothing more of this font.</source>
+        <translation>L’imprimante %1 n’indique rien de plus sur cette police.</translation>
+    </message>
+    <message>
+        <source>Printer</source>
+        <translation>Imprimante</translation>
+    </message>
+    <message>
+        <source>Encoding</source>
+        <translation>Codage</translation>
+    </message>
+    <message>
+        <source>Character set</source>
+        <translation>Jeu de caractères</translation>
+    </message>
+    <message>
+        <source>Built into the printer (ROM)</source>
+        <translation>Intégrée à l’imprimante (ROM)</translation>
+    </message>
+    <message>
+        <source>On a disk in the printer</source>
+        <translation>Sur un disque de l’imprimante</translation>
+    </message>
+    <message>
+        <source>Where it is kept</source>
+        <translation>Emplacement</translation>
+    </message>
+    <message>
+        <source>Styles (%1)</source>
+        <translation>Styles (%1)</translation>
+    </message>
+    <message numerus="yes">
+        <source>Show all (%Ln characters)</source>
+        <translation>
+            <numerusform>Tout afficher (%Ln caractère)</numerusform>
+            <numerusform>Tout afficher (%Ln caractères)</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
+    <name>FontInstall</name>
+    <message>
+        <source>it is not a font file this program can read</source>
+        <translation>ce n’est pas un fichier de police que ce programme sait lire</translation>
+    </message>
+    <message>
+        <source>it is a folder, not a file</source>
+        <translation>c’est un dossier, pas un fichier</translation>
+    </message>
+    <message>
+        <source>it is not a regular file (a FIFO, a device or a socket)</source>
+        <translation>ce n’est pas un fichier ordinaire (c’est un FIFO, un périphérique ou un socket)</translation>
+    </message>
+    <message>
+        <source>The file &quot;%1&quot; cannot be installed: %2.</source>
+        <translation>Le fichier «&#xa0;%1&#xa0;» ne peut pas être installé&#xa0;: %2.</translation>
+    </message>
+    <message>
+        <source>The font file &quot;%1&quot; could not be installed in your font folder &quot;%2&quot;: %3.<byte value="xd"/>
+<byte value="xd"/>
+Nothing was changed.</source>
+        <translation>Le fichier de police «&#xa0;%1&#xa0;» n’a pas pu être installé dans votre dossier de polices «&#xa0;%2&#xa0;»&#xa0;: %3.<byte value="xd"/>
+<byte value="xd"/>
+Rien n’a été modifié.</translation>
+    </message>
+    <message>
+        <source>The font &quot;%1&quot; is already installed in your font folder as &quot;%2&quot;.<byte value="xd"/>
+<byte value="xd"/>
+Replace it with &quot;%3&quot;?</source>
+        <translation>La police «&#xa0;%1&#xa0;» est déjà installée dans votre dossier de polices sous le nom «&#xa0;%2&#xa0;».<byte value="xd"/>
+<byte value="xd"/>
+La remplacer par «&#xa0;%3&#xa0;»&#x202f;?</translation>
+    </message>
+    <message>
+        <source>Remove the font &quot;%1&quot;?<byte value="xd"/>
+<byte value="xd"/>
+These files will be deleted from your font folder:<byte value="xd"/>
+%2</source>
+        <translation>Supprimer la police «&#xa0;%1&#xa0;»&#x202f;?<byte value="xd"/>
+<byte value="xd"/>
+Ces fichiers seront supprimés de votre dossier de polices&#xa0;:<byte value="xd"/>
+%2</translation>
+    </message>
+    <message>
+        <source>The file &quot;%1&quot; could not be removed: %2.</source>
+        <translation>Le fichier «&#xa0;%1&#xa0;» n’a pas pu être supprimé&#xa0;: %2.</translation>
+    </message>
+    <message>
+        <source>Remove this font from your own font folder.</source>
+        <translation>Supprimer cette police de votre propre dossier de polices.</translation>
+    </message>
+    <message>
+        <source>This font is installed for all users and cannot be removed here.</source>
+        <translation>Cette police est installée pour tous les utilisateurs et ne peut pas être supprimée ici.</translation>
+    </message>
+    <message>
+        <source>Select a screen font to remove it.</source>
+        <translation>Sélectionnez une police d’écran pour la supprimer.</translation>
+    </message>
+</context>
+<context>
+    <name>OutsideFiles</name>
+    <message numerus="yes">
+        <source>Files that cannot be opened, as their names are not valid UTF-8 text: %n.</source>
+        <translation>
+            <numerusform>%n fichier ne peut pas être ouvert, car son nom n’est pas un texte UTF-8 valide.</numerusform>
+            <numerusform>%n fichiers ne peuvent pas être ouverts, car leurs noms ne sont pas un texte UTF-8 valide.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Only the first %1 dropped files are previewed; left out: %n.</source>
+        <translation>
+            <numerusform>Seuls les %1 premiers fichiers déposés sont prévisualisés&#x202f;; %n autre fichier a été laissé de côté.</numerusform>
+            <numerusform>Seuls les %1 premiers fichiers déposés sont prévisualisés&#x202f;; %n autres fichiers ont été laissés de côté.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Dropped files that cannot be opened, as their names are not valid UTF-8 text: %n.</source>
+        <translation>
+            <numerusform>%n fichier déposé ne peut pas être ouvert, car son nom n’est pas un texte UTF-8 valide.</numerusform>
+            <numerusform>%n fichiers déposés ne peuvent pas être ouverts, car leurs noms ne sont pas un texte UTF-8 valide.</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
     <name>frmAbout</name>
     <message>
         <source>Glyphary icon</source>
@@ -145,6 +441,25 @@
     <message>
         <source>Critical error, unable to save the options.</source>
         <translation>Erreur critique, impossible d’enregistrer les options.</translation>
+    </message>
+</context>
+<context>
+    <name>modMain</name>
+    <message>
+        <source>Failed to start %1.</source>
+        <translation>Impossible de démarrer %1.</translation>
+    </message>
+    <message>
+        <source>If this problem keeps occuring, re-install or download the latest version.</source>
+        <translation>Si ce problème persiste, réinstallez le programme ou téléchargez la dernière version.</translation>
+    </message>
+    <message>
+        <source>Error=(%1) %2</source>
+        <translation>Erreur=(%1) %2</translation>
+    </message>
+    <message>
+        <source>Source=%1</source>
+        <translation>Source=%1</translation>
     </message>
 </context>
 </TS>
