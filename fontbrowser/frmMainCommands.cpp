@@ -7,6 +7,8 @@
 #include "runtime/MsgBox.h"
 #include "shell/Shell.h"
 
+#include <QCoreApplication>
+
 namespace {
 // The online help: our own site's help page.
 const QString HelpAddress = QStringLiteral("http://orvane.example/glyphary/help");
@@ -18,7 +20,7 @@ void frmMain::mnuFilePrint_Click()
         webDisplay->ExecWB(ui::OLECMDID_PRINT, ui::OLECMDEXECOPT_PROMPTUSER);
     } catch (...) {
         modMain::ReportCurrentError(QStringLiteral("frmMain:mnuFilePrint_Click"),
-            QStringLiteral("Critical error while trying to print the font display."), true);
+            QCoreApplication::translate("frmMain", "Critical error while trying to print the font display."), true);
     }
 }
 
@@ -27,13 +29,14 @@ void frmMain::mnuHelpContents_Click()
     try {
         // As ShellOpen, but a help page that no browser could show is not left unsaid.
         shell::OpenAddress(HelpAddress, [] {
-            rt::MsgBox(QStringLiteral("No web browser could be started to show the help. Open ") + HelpAddress
-                    + QStringLiteral(" in a web browser."),
+            rt::MsgBox(QCoreApplication::translate(
+                           "frmMain", "No web browser could be started to show the help. Open %1 in a web browser.")
+                           .arg(HelpAddress),
                 rt::vbExclamation, modMain::ProductTitle);
         });
     } catch (...) {
         modMain::ReportCurrentError(QStringLiteral("frmMain:mnuHelpContents_Click"),
-            QStringLiteral("Failed to request Help System URL."), false);
+            QCoreApplication::translate("frmMain", "Failed to request Help System URL."), false);
     }
 }
 
@@ -43,8 +46,8 @@ void frmMain::mnuHelpAbout_Click()
         auto about = std::make_unique<frmAbout>();
         about->Show(ui::vbModal);
     } catch (...) {
-        modMain::ReportCurrentError(
-            QStringLiteral("frmMain:mnuHelpAbout_Click"), QStringLiteral("Failed to display the about dialog."), false);
+        modMain::ReportCurrentError(QStringLiteral("frmMain:mnuHelpAbout_Click"),
+            QCoreApplication::translate("frmMain", "Failed to display the about dialog."), false);
         Unload();
     }
 }

@@ -8,6 +8,7 @@
 #include "modMain.h"
 #include "runtime/ErrObject.h"
 
+#include <QCoreApplication>
 #include <QMenu>
 
 namespace {
@@ -57,7 +58,7 @@ void frmMain::mnuViewCharacters_Click()
         characters->Show(ui::vbModal, this);
     } catch (...) {
         modMain::ReportCurrentError(QStringLiteral("frmMain:mnuViewCharacters_Click"),
-            QStringLiteral("Critical error showing the face's characters."), true);
+            QCoreApplication::translate("frmMain", "Critical error showing the face's characters."), true);
     }
 }
 
@@ -82,11 +83,11 @@ void frmMain::mnuViewProperties_Click()
         }
         auto log = std::make_unique<frmLog>();
         log->Load();
-        log->SetCaption(QStringLiteral("Properties - ") + fontfacts::Visible(face));
+        log->SetCaption(QCoreApplication::translate("frmMain", "Properties - %1").arg(fontfacts::Visible(face)));
         log->DisplayHTML(FactsStyle + page);
         log->Show(ui::vbModal);
     } catch (...) {
         modMain::ReportCurrentError(QStringLiteral("frmMain:mnuViewProperties_Click"),
-            QStringLiteral("Critical error showing the face's properties."), true);
+            QCoreApplication::translate("frmMain", "Critical error showing the face's properties."), true);
     }
 }

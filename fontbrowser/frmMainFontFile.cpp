@@ -32,11 +32,6 @@ QString ResourceFolder()
     return runtime.isEmpty() ? QDir::tempPath() : runtime;
 }
 
-QString Tr(const char* text)
-{
-    return QCoreApplication::translate("frmMain", text);
-}
-
 void Inform(const QString& text)
 {
     rt::MsgBox(text, rt::vbInformation + rt::vbOKOnly, modMain::ProductTitle);
@@ -66,7 +61,8 @@ void frmMain::PreviewFontFile(const QString& chosen)
             if (gdi::CreateScalableFontResourceA(
                     0, QFile::encodeName(resource).constData(), QFile::encodeName(chosen).constData(), nullptr)
                 == 0) {
-                Inform(QStringLiteral("Failed to prepare the specified font resource for previewing."));
+                Inform(QCoreApplication::translate(
+                    "frmMain", "Failed to prepare the specified font resource for previewing."));
                 return;
             }
             temporary = true;
@@ -74,7 +70,7 @@ void frmMain::PreviewFontFile(const QString& chosen)
 
         added = gdi::AddFontResourceA(QFile::encodeName(resource).constData());
         if (added == 0) {
-            Inform(QStringLiteral("Failed to load the specified font resource."));
+            Inform(QCoreApplication::translate("frmMain", "Failed to load the specified font resource."));
             if (temporary) {
                 temporary = false;
                 DeleteFile(resource);
@@ -91,7 +87,7 @@ void frmMain::PreviewFontFile(const QString& chosen)
         {
             auto log = std::make_unique<frmLog>();
             log->Load();
-            log->SetCaption(QStringLiteral("View font resource"));
+            log->SetCaption(QCoreApplication::translate("frmMain", "View font resource"));
             log->DisplayHTML(page);
             log->OfferInstall([this, chosen] { return InstallFontFile(chosen); });
             log->Show(ui::vbModal);
@@ -107,7 +103,7 @@ void frmMain::PreviewFontFile(const QString& chosen)
         NotifyFontChange();
     } catch (...) {
         modMain::ReportCurrentError(QStringLiteral("frmMain:mnuFileTest_Click"),
-            QStringLiteral("Critical error preparing font preview."), true);
+            QCoreApplication::translate("frmMain", "Critical error preparing font preview."), true);
         if (added > 0)
             rt::IgnoringErrors([&] { gdi::RemoveFontResourceA(QFile::encodeName(resource).constData()); });
         if (temporary)
@@ -119,15 +115,17 @@ void frmMain::PreviewFontFile(const QString& chosen)
 bool frmMain::SelectTestFont(QString& path)
 {
     try {
-        dlgCommon.DialogTitle = QStringLiteral("Select Font Resource");
+        dlgCommon.DialogTitle = QCoreApplication::translate("frmMain", "Select Font Resource");
         dlgCommon.FileName = path;
         // The platform reads more formats than the resource types: they follow, and anything last.
-        dlgCommon.Filter = QStringLiteral("Font Resource (*.fon;*.fnt;*.ttf;*.ttc;*.fot;*.oft;*.pfm)|"
-                                          "*.fon;*.fnt;*.ttf;*.ttc;*.fot;*.oft;*.pfm|")
-            + Tr("OpenType (*.otf;*.otc)") + QStringLiteral("|*.otf;*.otc|") + Tr("Type 1 (*.pfb;*.pfa)")
-            + QStringLiteral("|*.pfb;*.pfa|") + Tr("Bitmap fonts (*.pcf;*.bdf)") + QStringLiteral("|*.pcf;*.bdf|")
-            + Tr("Web fonts (*.woff;*.woff2)") + QStringLiteral("|*.woff;*.woff2|") + Tr("All files (*)")
-            + QStringLiteral("|*");
+        dlgCommon.Filter
+            = QCoreApplication::translate("frmMain", "Font Resource (*.fon;*.fnt;*.ttf;*.ttc;*.fot;*.oft;*.pfm)")
+            + QStringLiteral("|*.fon;*.fnt;*.ttf;*.ttc;*.fot;*.oft;*.pfm|")
+            + QCoreApplication::translate("frmMain", "OpenType (*.otf;*.otc)") + QStringLiteral("|*.otf;*.otc|")
+            + QCoreApplication::translate("frmMain", "Type 1 (*.pfb;*.pfa)") + QStringLiteral("|*.pfb;*.pfa|")
+            + QCoreApplication::translate("frmMain", "Bitmap fonts (*.pcf;*.bdf)") + QStringLiteral("|*.pcf;*.bdf|")
+            + QCoreApplication::translate("frmMain", "Web fonts (*.woff;*.woff2)") + QStringLiteral("|*.woff;*.woff2|")
+            + QCoreApplication::translate("frmMain", "All files (*)") + QStringLiteral("|*");
         dlgCommon.FilterIndex = 1;
         dlgCommon.Flags = ui::cdlOFNPathMustExist | ui::cdlOFNFileMustExist | ui::cdlOFNExplorer | ui::cdlOFNLongNames;
         dlgCommon.DefaultExt = QString();
@@ -138,11 +136,11 @@ bool frmMain::SelectTestFont(QString& path)
     } catch (const rt::RuntimeError& e) {
         if (e.Number() != rt::errCancel)
             modMain::ReportCurrentError(QStringLiteral("frmMain:SelectTestFont"),
-                QStringLiteral("Critical error while trying to display system dialog."), true);
+                QCoreApplication::translate("frmMain", "Critical error while trying to display system dialog."), true);
         return false;
     } catch (...) {
         modMain::ReportCurrentError(QStringLiteral("frmMain:SelectTestFont"),
-            QStringLiteral("Critical error while trying to display system dialog."), true);
+            QCoreApplication::translate("frmMain", "Critical error while trying to display system dialog."), true);
         return false;
     }
 }

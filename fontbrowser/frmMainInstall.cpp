@@ -6,6 +6,7 @@
 #include "runtime/ErrObject.h"
 #include "runtime/MsgBox.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QMenu>
 #include <QSet>
@@ -73,19 +74,19 @@ void frmMain::tvFontTree_ContextMenu(const QPoint& at)
         menu.exec(tree->viewport()->mapToGlobal(item || place.isEmpty() ? at : place.bottomLeft()));
     } catch (...) {
         modMain::ReportCurrentError(QStringLiteral("frmMain:tvFontTree_ContextMenu"),
-            QStringLiteral("Critical error showing the font's menu."), true);
+            QCoreApplication::translate("frmMain", "Critical error showing the font's menu."), true);
     }
 }
 
 void frmMain::UpdateRemoveCommand()
 {
     bool removable = false;
-    QString tip = FontInstall::NoFaceTip;
+    QString tip = FontInstall::Tip(FontInstall::NoFaceTipText);
     if (tvFontTree->HasSelectedItem()) {
         const ui::Node& node = tvFontTree->SelectedItem();
         if (node.Tag == FontTag && node.HasParent() && node.Parent().Key() == ScreenKey) {
             removable = FontInstall::Removable(node.Text());
-            tip = removable ? FontInstall::RemoveTip : FontInstall::SystemFontTip;
+            tip = FontInstall::Tip(removable ? FontInstall::RemoveTipText : FontInstall::SystemFontTipText);
         }
     }
     mnuFileRemove->SetEnabled(removable);
@@ -101,7 +102,7 @@ void frmMain::mnuFileInstall_Click()
         InstallFontFile(chosen);
     } catch (...) {
         modMain::ReportCurrentError(QStringLiteral("frmMain:mnuFileInstall_Click"),
-            QStringLiteral("Critical error installing the font."), true);
+            QCoreApplication::translate("frmMain", "Critical error installing the font."), true);
     }
 }
 
@@ -110,8 +111,8 @@ bool frmMain::InstallFontFile(const QString& path)
     try {
         return InstallFontFileAs(path);
     } catch (...) {
-        modMain::ReportCurrentError(
-            QStringLiteral("frmMain:InstallFontFile"), QStringLiteral("Critical error installing the font."), true);
+        modMain::ReportCurrentError(QStringLiteral("frmMain:InstallFontFile"),
+            QCoreApplication::translate("frmMain", "Critical error installing the font."), true);
         return false;
     }
 }
@@ -193,8 +194,8 @@ void frmMain::mnuFileRemove_Click()
         if (!failures.isEmpty())
             Inform(failures.join(QStringLiteral("\r\n")));
     } catch (...) {
-        modMain::ReportCurrentError(
-            QStringLiteral("frmMain:mnuFileRemove_Click"), QStringLiteral("Critical error removing the font."), true);
+        modMain::ReportCurrentError(QStringLiteral("frmMain:mnuFileRemove_Click"),
+            QCoreApplication::translate("frmMain", "Critical error removing the font."), true);
     }
 }
 
@@ -205,7 +206,7 @@ void frmMain::mnuViewRefresh_Click()
         RefreshFontTree();
     } catch (...) {
         modMain::ReportCurrentError(QStringLiteral("frmMain:mnuViewRefresh_Click"),
-            QStringLiteral("Critical error refreshing the font list."), true);
+            QCoreApplication::translate("frmMain", "Critical error refreshing the font list."), true);
     }
 }
 

@@ -6,6 +6,7 @@
 #include "runtime/Conversions.h"
 #include "runtime/ErrObject.h"
 
+#include <QCoreApplication>
 #include <cmath>
 
 namespace {
@@ -50,7 +51,7 @@ namespace {
 void ReportSplitterError(const char* procedure)
 {
     modMain::ReportCurrentError(QStringLiteral("frmMain:") + QString::fromLatin1(procedure),
-        QStringLiteral("Critical error moving splitter bar."), true);
+        QCoreApplication::translate("frmMain", "Critical error moving splitter bar."), true);
 }
 } // namespace
 

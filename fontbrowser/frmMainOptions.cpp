@@ -5,6 +5,8 @@
 #include "modForms.h"
 #include "modMain.h"
 
+#include <QCoreApplication>
+
 void frmMain::mnuToolsOptions_Click()
 {
     std::unique_ptr<frmOptions> options;
@@ -16,7 +18,7 @@ void frmMain::mnuToolsOptions_Click()
         options.reset();
     } catch (...) {
         modMain::ReportCurrentError(QStringLiteral("frmMain:mnuToolsOptions_Click"),
-            QStringLiteral("Critical error, unable to display the options."), true);
+            QCoreApplication::translate("frmMain", "Critical error, unable to display the options."), true);
         if (options && IsFormLoaded(options.get()))
             options->Unload();
         options.reset();

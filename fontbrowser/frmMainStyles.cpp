@@ -5,9 +5,25 @@
 #include "runtime/Conversions.h"
 #include "runtime/ErrObject.h"
 
+#include <QCoreApplication>
+
 namespace {
-const QString ErrorMessage = QStringLiteral("Critical error refreshing the display.");
+QString ErrorMessage()
+{
+    return QCoreApplication::translate("frmMain", "Critical error refreshing the display.");
 }
+
+// The style's word in the status bar; the key itself stays English.
+QString StyleWord(const QString& key)
+{
+    static const char* const words[] = { QT_TRANSLATE_NOOP("frmMain", "Bold"), QT_TRANSLATE_NOOP("frmMain", "Italic"),
+        QT_TRANSLATE_NOOP("frmMain", "Underline"), QT_TRANSLATE_NOOP("frmMain", "Strikethrough") };
+    for (const char* word : words)
+        if (key == QLatin1String(word))
+            return QCoreApplication::translate("frmMain", word);
+    return key;
+}
+} // namespace
 
 void frmMain::ToggleStyle(ui::MenuItem* item, const QString& key, const char* procedure)
 {
@@ -22,7 +38,7 @@ void frmMain::ToggleStyle(ui::MenuItem* item, const QString& key, const char* pr
         }
         CreateDisplay(tvFontTree->SelectedItem().Index());
     } catch (...) {
-        modMain::ReportCurrentError(QStringLiteral("frmMain:") + QString::fromLatin1(procedure), ErrorMessage, true);
+        modMain::ReportCurrentError(QStringLiteral("frmMain:") + QString::fromLatin1(procedure), ErrorMessage(), true);
         Unload();
     }
 }
@@ -30,9 +46,11 @@ void frmMain::ToggleStyle(ui::MenuItem* item, const QString& key, const char* pr
 void frmMain::ShowStyleStatus(const QString& key, bool on)
 {
     ui::Panel& panel = sbStatus->Panels(key);
-    panel.SetText(on ? key : QString());
+    const QString word = StyleWord(key);
+    panel.SetText(on ? word : QString());
     // An empty panel would otherwise read as nothing, and its word alone as on whatever it shows.
-    panel.SetAccessibleName(key + (panel.Text().isEmpty() ? QStringLiteral(" off") : QStringLiteral(" on")));
+    panel.SetAccessibleName(panel.Text().isEmpty() ? QCoreApplication::translate("frmMain", "%1 off").arg(word)
+                                                   : QCoreApplication::translate("frmMain", "%1 on").arg(word));
 }
 
 void frmMain::mnuViewBold_Click()
@@ -68,7 +86,7 @@ void frmMain::tbTools_ButtonClick(ui::ToolbarButton& Button)
             return;
         }
     } catch (...) {
-        modMain::ReportCurrentError(QStringLiteral("frmMain:tbTools_ButtonClick"), ErrorMessage, true);
+        modMain::ReportCurrentError(QStringLiteral("frmMain:tbTools_ButtonClick"), ErrorMessage(), true);
         Unload();
     }
 }
@@ -80,7 +98,7 @@ void frmMain::ToggleBar(ui::MenuItem* item, ui::Control& bar, const char* proced
         bar.SetVisible(item->Checked());
         SizeControls(rt::RoundToLong(imgSplitter->Left()));
     } catch (...) {
-        modMain::ReportCurrentError(QStringLiteral("frmMain:") + QString::fromLatin1(procedure), ErrorMessage, true);
+        modMain::ReportCurrentError(QStringLiteral("frmMain:") + QString::fromLatin1(procedure), ErrorMessage(), true);
         Unload();
     }
 }

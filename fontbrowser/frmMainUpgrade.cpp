@@ -10,6 +10,7 @@
 #include "runtime/Forms.h"
 #include "runtime/MsgBox.h"
 
+#include <QCoreApplication>
 #include <QDBusConnection>
 #include <QTimer>
 
@@ -17,9 +18,15 @@ namespace {
 
 const QString VersionCheckAddress = QStringLiteral("http://orvane.example/glyphary/version/versioncheck.asp");
 const QString EventSource = QStringLiteral("frmMain:m_cUpdateCheck_UpdateCheckComplete");
-const QString FailedText = QStringLiteral("Failed to check for update.");
+QString FailedText()
+{
+    return QCoreApplication::translate("frmMain", "Failed to check for update.");
+}
 const QString CommandSource = QStringLiteral("frmMain:mnuHelpUpgrade_Click");
-const QString CommandFailedText = QStringLiteral("Critical error while trying to check for upgrade.");
+QString CommandFailedText()
+{
+    return QCoreApplication::translate("frmMain", "Critical error while trying to check for upgrade.");
+}
 
 // The session bus as the environment names it now, so that each check goes to the current one.
 QDBusConnection SessionBus()
@@ -44,13 +51,13 @@ void frmMain::mnuHelpUpgrade_Click()
             = [this](std::int32_t n, const QString& d) { m_cUpdateCheck_UpdateCheckComplete(n, d); };
         m_cUpdateCheck->ServerLost = [this] {
             UpdateCheckFailed(rt::errServerUnavailable,
-                rt::StandardDescription(rt::errServerUnavailable)
-                    + QStringLiteral(": the update-check server has ended"));
+                QCoreApplication::translate("frmMain", "%1: the update-check server has ended")
+                    .arg(rt::StandardDescription(rt::errServerUnavailable)));
         };
         m_cUpdateCheck->StartCheck(VersionCheckAddress);
         m_checkDeadline->start(m_upgradeDeadlines.checkMs);
     } catch (...) {
-        modMain::ReportCurrentError(CommandSource, CommandFailedText, true);
+        modMain::ReportCurrentError(CommandSource, CommandFailedText(), true);
         ClearUpdateCheck();
     }
 }
@@ -58,7 +65,7 @@ void frmMain::mnuHelpUpgrade_Click()
 void frmMain::m_cUpdateCheck_StartFailed(const rt::ErrRecord& error)
 {
     m_checkDeadline->stop();
-    modMain::ReportError(CommandSource, CommandFailedText, error.Number, error.Description, true);
+    modMain::ReportError(CommandSource, CommandFailedText(), error.Number, error.Description, true);
     ClearUpdateCheck();
 }
 
@@ -67,7 +74,7 @@ void frmMain::m_cUpdateCheck_UpdateCheckComplete(std::int32_t lErrorNumber, cons
     m_checkDeadline->stop();
     try {
         if (lErrorNumber != 0) {
-            modMain::ReportError(EventSource, FailedText, lErrorNumber, strErrorDescription, true);
+            modMain::ReportError(EventSource, FailedText(), lErrorNumber, strErrorDescription, true);
             ClearUpdateCheck();
             return;
         }
@@ -76,16 +83,18 @@ void frmMain::m_cUpdateCheck_UpdateCheckComplete(std::int32_t lErrorNumber, cons
                 tmrUpdate.SetEnabled(true); // shown once the other windows have closed
                 return;
             }
-            ShowLogWindow(QStringLiteral("Version Upgrade Available"), m_cUpdateCheck->VersionHistory());
+            ShowLogWindow(
+                QCoreApplication::translate("frmMain", "Version Upgrade Available"), m_cUpdateCheck->VersionHistory());
             ClearUpdateCheck();
         } else {
-            rt::MsgBox(QStringLiteral("You have the latest version."), rt::vbInformation + rt::vbOKOnly,
-                modMain::ProductTitle);
+            rt::MsgBox(QCoreApplication::translate("frmMain", "You have the latest version."),
+                rt::vbInformation + rt::vbOKOnly, modMain::ProductTitle);
             ClearUpdateCheck();
         }
     } catch (...) {
-        modMain::ReportCurrentError(
-            EventSource, QStringLiteral("Critical error while attempting to update the display state."), true);
+        modMain::ReportCurrentError(EventSource,
+            QCoreApplication::translate("frmMain", "Critical error while attempting to update the display state."),
+            true);
     }
 }
 
@@ -94,7 +103,8 @@ void frmMain::tmrUpdate_Timer()
     if (rt::Forms::Count() > 1)
         return;
     // The history was read with the outcome: the server need not be there any more.
-    ShowLogWindow(QStringLiteral("Version Upgrade Available"), m_cUpdateCheck->VersionHistory());
+    ShowLogWindow(
+        QCoreApplication::translate("frmMain", "Version Upgrade Available"), m_cUpdateCheck->VersionHistory());
     tmrUpdate.SetEnabled(false);
     ClearUpdateCheck();
 }
@@ -110,7 +120,7 @@ void frmMain::ShowLogWindow(const QString& strCaption, const QString& strHTML)
         log->Show(ui::vbModal);
     } catch (...) {
         modMain::ReportCurrentError(QStringLiteral("frmMain:cmdSend_Click"),
-            QStringLiteral("Critical error while trying to display a log window."), true);
+            QCoreApplication::translate("frmMain", "Critical error while trying to display a log window."), true);
         if (log && IsFormLoaded(log.get()))
             log->Unload();
     }
@@ -122,7 +132,7 @@ void frmMain::UpdateCheckFailed(std::int32_t lErrorNumber, const QString& strErr
         return;
     tmrUpdate.SetEnabled(false);
     ClearUpdateCheck();
-    modMain::ReportError(EventSource, FailedText, lErrorNumber, strErrorDescription, true);
+    modMain::ReportError(EventSource, FailedText(), lErrorNumber, strErrorDescription, true);
 }
 
 void frmMain::ClearUpdateCheck()

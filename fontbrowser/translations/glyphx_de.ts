@@ -414,6 +414,165 @@ Diese Dateien werden aus Ihrem Schriftartenordner gelöscht:<byte value="xd"/>
     </message>
 </context>
 <context>
+    <name>frmMain</name>
+    <message>
+        <source>Critical error while trying to print the font display.</source>
+        <translation>Kritischer Fehler beim Drucken der Schriftartanzeige.</translation>
+    </message>
+    <message>
+        <source>No web browser could be started to show the help. Open %1 in a web browser.</source>
+        <translation>Es konnte kein Webbrowser gestartet werden, um die Hilfe anzuzeigen. Öffnen Sie %1 in einem Webbrowser.</translation>
+    </message>
+    <message>
+        <source>Failed to request Help System URL.</source>
+        <translation>Die Adresse der Hilfe konnte nicht geöffnet werden.</translation>
+    </message>
+    <message>
+        <source>Failed to display the about dialog.</source>
+        <translation>Das Fenster „Über“ konnte nicht angezeigt werden.</translation>
+    </message>
+    <message>
+        <source>Failed to check for update.</source>
+        <translation>Die Suche nach einer neuen Version ist fehlgeschlagen.</translation>
+    </message>
+    <message>
+        <source>Critical error while trying to check for upgrade.</source>
+        <translation>Kritischer Fehler bei der Suche nach einer neuen Version.</translation>
+    </message>
+    <message>
+        <source>%1: the update-check server has ended</source>
+        <translation>%1: Der Server für die Suche nach neuen Versionen wurde beendet</translation>
+    </message>
+    <message>
+        <source>Version Upgrade Available</source>
+        <translation>Neue Version verfügbar</translation>
+    </message>
+    <message>
+        <source>You have the latest version.</source>
+        <translation>Sie verwenden bereits die neueste Version.</translation>
+    </message>
+    <message>
+        <source>Critical error while attempting to update the display state.</source>
+        <translation>Kritischer Fehler beim Aktualisieren der Anzeige.</translation>
+    </message>
+    <message>
+        <source>Critical error while trying to display a log window.</source>
+        <translation>Kritischer Fehler beim Anzeigen eines Protokollfensters.</translation>
+    </message>
+    <message>
+        <source>Critical error showing the font&apos;s menu.</source>
+        <translation>Kritischer Fehler beim Anzeigen des Menüs der Schriftart.</translation>
+    </message>
+    <message>
+        <source>Critical error installing the font.</source>
+        <translation>Kritischer Fehler beim Installieren der Schriftart.</translation>
+    </message>
+    <message>
+        <source>Critical error removing the font.</source>
+        <translation>Kritischer Fehler beim Entfernen der Schriftart.</translation>
+    </message>
+    <message>
+        <source>Critical error refreshing the font list.</source>
+        <translation>Kritischer Fehler beim Aktualisieren der Schriftartenliste.</translation>
+    </message>
+    <message>
+        <source>Critical error showing the face&apos;s characters.</source>
+        <translation>Kritischer Fehler beim Anzeigen der Zeichen der Schriftart.</translation>
+    </message>
+    <message>
+        <source>Properties - %1</source>
+        <translation>Eigenschaften - %1</translation>
+    </message>
+    <message>
+        <source>Critical error showing the face&apos;s properties.</source>
+        <translation>Kritischer Fehler beim Anzeigen der Eigenschaften der Schriftart.</translation>
+    </message>
+    <message>
+        <source>Critical error, unable to display the options.</source>
+        <translation>Kritischer Fehler, die Optionen können nicht angezeigt werden.</translation>
+    </message>
+    <message>
+        <source>Critical error refreshing the display.</source>
+        <translation>Kritischer Fehler beim Aktualisieren der Anzeige.</translation>
+    </message>
+    <message>
+        <source>Bold</source>
+        <translation>Fett</translation>
+    </message>
+    <message>
+        <source>Italic</source>
+        <translation>Kursiv</translation>
+    </message>
+    <message>
+        <source>Underline</source>
+        <translation>Unterstrichen</translation>
+    </message>
+    <message>
+        <source>Strikethrough</source>
+        <translation>Durchgestrichen</translation>
+    </message>
+    <message>
+        <source>%1 off</source>
+        <translation>%1 aus</translation>
+    </message>
+    <message>
+        <source>%1 on</source>
+        <translation>%1 ein</translation>
+    </message>
+    <message>
+        <source>Critical error moving splitter bar.</source>
+        <translation>Kritischer Fehler beim Verschieben der Trennleiste.</translation>
+    </message>
+    <message>
+        <source>Failed to prepare the specified font resource for previewing.</source>
+        <translation>Die angegebene Schriftartressource konnte nicht für die Vorschau vorbereitet werden.</translation>
+    </message>
+    <message>
+        <source>Failed to load the specified font resource.</source>
+        <translation>Die angegebene Schriftartressource konnte nicht geladen werden.</translation>
+    </message>
+    <message>
+        <source>View font resource</source>
+        <translation>Schriftartressource ansehen</translation>
+    </message>
+    <message>
+        <source>Critical error preparing font preview.</source>
+        <translation>Kritischer Fehler beim Vorbereiten der Schriftartvorschau.</translation>
+    </message>
+    <message>
+        <source>Select Font Resource</source>
+        <translation>Schriftartressource auswählen</translation>
+    </message>
+    <message>
+        <source>Font Resource (*.fon;*.fnt;*.ttf;*.ttc;*.fot;*.oft;*.pfm)</source>
+        <translation>Schriftartressource (*.fon;*.fnt;*.ttf;*.ttc;*.fot;*.oft;*.pfm)</translation>
+    </message>
+    <message>
+        <source>OpenType (*.otf;*.otc)</source>
+        <translation>OpenType (*.otf;*.otc)</translation>
+    </message>
+    <message>
+        <source>Type 1 (*.pfb;*.pfa)</source>
+        <translation>Type 1 (*.pfb;*.pfa)</translation>
+    </message>
+    <message>
+        <source>Bitmap fonts (*.pcf;*.bdf)</source>
+        <translation>Bitmap-Schriftarten (*.pcf;*.bdf)</translation>
+    </message>
+    <message>
+        <source>Web fonts (*.woff;*.woff2)</source>
+        <translation>Webschriftarten (*.woff;*.woff2)</translation>
+    </message>
+    <message>
+        <source>All files (*)</source>
+        <translation>Alle Dateien (*)</translation>
+    </message>
+    <message>
+        <source>Critical error while trying to display system dialog.</source>
+        <translation>Kritischer Fehler beim Anzeigen des Systemdialogs.</translation>
+    </message>
+</context>
+<context>
     <name>frmOptions</name>
     <message>
         <source>Program Options</source>

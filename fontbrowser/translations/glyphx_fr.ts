@@ -413,6 +413,165 @@ Ces fichiers seront supprimés de votre dossier de polices&#xa0;:<byte value="xd
     </message>
 </context>
 <context>
+    <name>frmMain</name>
+    <message>
+        <source>Critical error while trying to print the font display.</source>
+        <translation>Erreur critique lors de l’impression de l’affichage de la police.</translation>
+    </message>
+    <message>
+        <source>No web browser could be started to show the help. Open %1 in a web browser.</source>
+        <translation>Aucun navigateur web n’a pu être lancé pour afficher l’aide. Ouvrez %1 dans un navigateur web.</translation>
+    </message>
+    <message>
+        <source>Failed to request Help System URL.</source>
+        <translation>Impossible d’ouvrir l’adresse de l’aide.</translation>
+    </message>
+    <message>
+        <source>Failed to display the about dialog.</source>
+        <translation>Impossible d’afficher la boîte de dialogue «&#xa0;À propos&#xa0;».</translation>
+    </message>
+    <message>
+        <source>Failed to check for update.</source>
+        <translation>La recherche d’une nouvelle version a échoué.</translation>
+    </message>
+    <message>
+        <source>Critical error while trying to check for upgrade.</source>
+        <translation>Erreur critique lors de la recherche d’une nouvelle version.</translation>
+    </message>
+    <message>
+        <source>%1: the update-check server has ended</source>
+        <translation>%1&#xa0;: le serveur de recherche de nouvelles versions s’est arrêté</translation>
+    </message>
+    <message>
+        <source>Version Upgrade Available</source>
+        <translation>Nouvelle version disponible</translation>
+    </message>
+    <message>
+        <source>You have the latest version.</source>
+        <translation>Vous disposez de la dernière version.</translation>
+    </message>
+    <message>
+        <source>Critical error while attempting to update the display state.</source>
+        <translation>Erreur critique lors de la mise à jour de l’affichage.</translation>
+    </message>
+    <message>
+        <source>Critical error while trying to display a log window.</source>
+        <translation>Erreur critique lors de l’affichage d’une fenêtre de journal.</translation>
+    </message>
+    <message>
+        <source>Critical error showing the font&apos;s menu.</source>
+        <translation>Erreur critique lors de l’affichage du menu de la police.</translation>
+    </message>
+    <message>
+        <source>Critical error installing the font.</source>
+        <translation>Erreur critique lors de l’installation de la police.</translation>
+    </message>
+    <message>
+        <source>Critical error removing the font.</source>
+        <translation>Erreur critique lors de la suppression de la police.</translation>
+    </message>
+    <message>
+        <source>Critical error refreshing the font list.</source>
+        <translation>Erreur critique lors de l’actualisation de la liste des polices.</translation>
+    </message>
+    <message>
+        <source>Critical error showing the face&apos;s characters.</source>
+        <translation>Erreur critique lors de l’affichage des caractères de la police.</translation>
+    </message>
+    <message>
+        <source>Properties - %1</source>
+        <translation>Propriétés - %1</translation>
+    </message>
+    <message>
+        <source>Critical error showing the face&apos;s properties.</source>
+        <translation>Erreur critique lors de l’affichage des propriétés de la police.</translation>
+    </message>
+    <message>
+        <source>Critical error, unable to display the options.</source>
+        <translation>Erreur critique, impossible d’afficher les options.</translation>
+    </message>
+    <message>
+        <source>Critical error refreshing the display.</source>
+        <translation>Erreur critique lors de l’actualisation de l’affichage.</translation>
+    </message>
+    <message>
+        <source>Bold</source>
+        <translation>Gras</translation>
+    </message>
+    <message>
+        <source>Italic</source>
+        <translation>Italique</translation>
+    </message>
+    <message>
+        <source>Underline</source>
+        <translation>Souligné</translation>
+    </message>
+    <message>
+        <source>Strikethrough</source>
+        <translation>Barré</translation>
+    </message>
+    <message>
+        <source>%1 off</source>
+        <translation>%1 désactivé</translation>
+    </message>
+    <message>
+        <source>%1 on</source>
+        <translation>%1 activé</translation>
+    </message>
+    <message>
+        <source>Critical error moving splitter bar.</source>
+        <translation>Erreur critique lors du déplacement de la barre de séparation.</translation>
+    </message>
+    <message>
+        <source>Failed to prepare the specified font resource for previewing.</source>
+        <translation>Impossible de préparer la ressource de police indiquée pour l’aperçu.</translation>
+    </message>
+    <message>
+        <source>Failed to load the specified font resource.</source>
+        <translation>Impossible de charger la ressource de police indiquée.</translation>
+    </message>
+    <message>
+        <source>View font resource</source>
+        <translation>Afficher la ressource de police</translation>
+    </message>
+    <message>
+        <source>Critical error preparing font preview.</source>
+        <translation>Erreur critique lors de la préparation de l’aperçu de la police.</translation>
+    </message>
+    <message>
+        <source>Select Font Resource</source>
+        <translation>Sélectionner une ressource de police</translation>
+    </message>
+    <message>
+        <source>Font Resource (*.fon;*.fnt;*.ttf;*.ttc;*.fot;*.oft;*.pfm)</source>
+        <translation>Ressource de police (*.fon;*.fnt;*.ttf;*.ttc;*.fot;*.oft;*.pfm)</translation>
+    </message>
+    <message>
+        <source>OpenType (*.otf;*.otc)</source>
+        <translation>OpenType (*.otf;*.otc)</translation>
+    </message>
+    <message>
+        <source>Type 1 (*.pfb;*.pfa)</source>
+        <translation>Type 1 (*.pfb;*.pfa)</translation>
+    </message>
+    <message>
+        <source>Bitmap fonts (*.pcf;*.bdf)</source>
+        <translation>Polices bitmap (*.pcf;*.bdf)</translation>
+    </message>
+    <message>
+        <source>Web fonts (*.woff;*.woff2)</source>
+        <translation>Polices web (*.woff;*.woff2)</translation>
+    </message>
+    <message>
+        <source>All files (*)</source>
+        <translation>Tous les fichiers (*)</translation>
+    </message>
+    <message>
+        <source>Critical error while trying to display system dialog.</source>
+        <translation>Erreur critique lors de l’affichage de la boîte de dialogue système.</translation>
+    </message>
+</context>
+<context>
     <name>frmOptions</name>
     <message>
         <source>Program Options</source>
