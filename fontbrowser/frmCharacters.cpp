@@ -4,6 +4,7 @@
 #include "fontfacts/FaceFiles.h"
 #include "fontfacts/ShownText.h"
 #include "modMain.h"
+#include "ui/Twips.h"
 
 #include <QCoreApplication>
 #include <QKeyEvent>
@@ -204,8 +205,10 @@ void frmCharacters::Form_Resize()
     try {
         const double margin = 120, side = 3000;
         const double status = sbStatus->Visible() ? sbStatus->Height() : 0;
-        lblFind->Move(margin, margin + 45, 600, 255);
-        txtFind->Move(margin + 660, margin, std::max(0.0, ScaleWidth() - 2 * margin - 660), 330);
+        // The label is as wide as its words need in the user's language, and no narrower than in English.
+        const double find = std::max(600.0, ui::TwipsX(lblFind->Widget()->sizeHint().width()));
+        lblFind->Move(margin, margin + 45, find, 255);
+        txtFind->Move(margin + find + 60, margin, std::max(0.0, ScaleWidth() - 2 * margin - find - 60), 330);
         const double top = margin + 330 + 120;
         const double height = std::max(0.0, ScaleHeight() - top - status - margin);
         grdCharacters->Move(margin, top, std::max(0.0, ScaleWidth() - 3 * margin - side), height);
