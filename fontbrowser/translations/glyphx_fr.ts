@@ -309,7 +309,7 @@ Ces fichiers seront supprimés de votre dossier de polices&#xa0;:<byte value="xd
     </message>
     <message>
         <source>About %1</source>
-        <translation>À propos de %1</translation>
+        <translation>À propos d’%1</translation>
     </message>
     <message>
         <source>Version : %1.%2 (Build %3)</source>
