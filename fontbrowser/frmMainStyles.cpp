@@ -46,7 +46,9 @@ void frmMain::ToggleStyle(ui::MenuItem* item, const QString& key, const char* pr
 void frmMain::ShowStyleStatus(const QString& key, bool on)
 {
     ui::Panel& panel = sbStatus->Panels(key);
+    // The word in the user's language may be longer than the English the panel was made for.
     const QString word = StyleWord(key);
+    panel.MakeRoomFor(word);
     panel.SetText(on ? word : QString());
     // An empty panel would otherwise read as nothing, and its word alone as on whatever it shows.
     panel.SetAccessibleName(panel.Text().isEmpty() ? QCoreApplication::translate("frmMain", "%1 off").arg(word)

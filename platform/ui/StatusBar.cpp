@@ -33,6 +33,17 @@ double Panel::Width() const
 {
     return TwipsX(m_label->width());
 }
+void Panel::MakeRoomFor(const QString& word)
+{
+    if (m_label->sizePolicy().horizontalPolicy() != QSizePolicy::Fixed)
+        return; // the springing panel takes what is left
+    const QString shown = m_label->text();
+    m_label->setText(word);
+    const int needed = m_label->sizeHint().width();
+    m_label->setText(shown);
+    if (needed > m_label->minimumWidth())
+        m_label->setMinimumWidth(needed);
+}
 void Panel::SetAccessibleName(const QString& name)
 {
     m_label->setAccessibleName(name);

@@ -21,6 +21,9 @@ public:
     void SetText(const QString& text);
     QString ToolTipText() const;
     double Width() const;
+    // Widens a panel of fixed width, never narrows it, to hold a word it shows at times: the bar
+    // then does not shift when the word comes and goes.
+    void MakeRoomFor(const QString& word);
     // What screen readers read instead of the text, as it changes with it.
     void SetAccessibleName(const QString& name);
     QString AccessibleName() const;
