@@ -11,15 +11,19 @@
 #include "frmAbout.h"
 #include "frmCharacters.h"
 #include "frmLog.h"
+#include "frmMain.h"
 #include "frmOptions.h"
 #include "modMain.h"
 #include "ui/FileDrop.h"
+#include "ui/Twips.h"
 
 #include <QAbstractButton>
 #include <QFile>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QRegularExpression>
 #include <QSet>
 #include <QXmlStreamReader>
@@ -326,6 +330,48 @@ TEST_P(OwnTexts, EveryMessageIsInTheLanguage)
     };
     for (const auto& [name, make] : messages)
         ExpectTranslatedText(make, name);
+}
+
+// The main window's parts in this round: the style words of the status bar, the remove command's
+// tip, and an error its commands report.
+TEST_P(OwnTexts, TheMainWindowsStyleWordsTipAndErrorsAreInTheLanguage)
+{
+    InstallTranslations(QLocale(QString::fromLatin1(GetParam().locale)));
+    frmMain* f = Start();
+    ASSERT_NE(f, nullptr);
+    const std::pair<const char*, ui::MenuItem*> styles[] = { { "Bold", f->mnuViewBold }, { "Italic", f->mnuViewItalic },
+        { "Underline", f->mnuViewUnderline }, { "Strikethrough", f->mnuViewStrikethrough } };
+    for (const auto& [key, item] : styles) {
+        const QString english = QString::fromLatin1(key);
+        ui::Panel& panel = f->sbStatus->Panels(english);
+        f->Show();
+        testing_support::Pump(10);
+        const double empty = panel.Width();
+        item->Action()->trigger();
+        testing_support::Pump(10);
+        EXPECT_EQ(panel.Width(), empty) << key << ": the bar does not shift";
+        ExpectTranslated(panel.Text(), english, key);
+        ExpectTranslated(panel.AccessibleName(), english + QStringLiteral(" on"), key);
+        // The word fits its panel.
+        EXPECT_LE(
+            ui::TwipsX(QFontMetrics(f->sbStatus->Widget()->font()).horizontalAdvance(panel.Text())), panel.Width())
+            << key;
+        item->Action()->trigger();
+        EXPECT_EQ(panel.Text(), QString()) << key;
+        ExpectTranslated(panel.AccessibleName(), english + QStringLiteral(" off"), key);
+    }
+    f->tvFontTree->SetSelectedItem(f->tvFontTree->Nodes(QStringLiteral("Screen Fonts")));
+    emit f->mnuFile->Popup()->aboutToShow();
+    ExpectTranslated(f->mnuFileRemove->Action()->toolTip(), FontInstall::NoFaceTip, "remove tip");
+
+    f->tvFontTree->ClearNodes(); // no node selected: the preview cannot be made
+    f->mnuViewItalic->Action()->trigger();
+    ASSERT_EQ(boxes->shown.size(), 1u);
+    // The description is the runtime's, the source the procedure's name: neither is ours.
+    const QString prompt = boxes->shown[0].prompt;
+    ExpectTranslated(prompt.section(QStringLiteral("\r\n"), 0, 0),
+        QStringLiteral("Critical error refreshing the display."), "error box");
+    InstallTranslations(QLocale(QLocale::English));
 }
 
 // The page's own words between its tags; the values from the face are all "Q" and a number.
