@@ -3,6 +3,7 @@
 #include "clsSettings.h"
 #include "com/Creation.h"
 #include "modBrowser.h"
+#include "modForms.h"
 #include "modMain.h"
 #include "runtime/Conversions.h"
 #include "runtime/Settings.h"
@@ -39,7 +40,10 @@ frmLog::frmLog()
     cmdOK->Click = [this] { cmdOK_Click(); };
     cmdInstall = Add(std::make_unique<ui::CommandButton>(QStringLiteral("cmdInstall"), Client()));
     cmdInstall->SetCaption(QCoreApplication::translate("frmLog", "&Install"));
-    cmdInstall->Move(0, 0, 1095, 315);
+    // As wide as the longer of its two captions needs in the user's language.
+    cmdInstall->Move(0, 0,
+        ButtonWidth(*cmdInstall, { cmdInstall->Caption(), QCoreApplication::translate("frmLog", "Installed") }, 1095),
+        315);
     cmdInstall->SetTabIndex(1);
     cmdInstall->SetVisible(false);
     cmdInstall->Click = [this] { cmdInstall_Click(); };

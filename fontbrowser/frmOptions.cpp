@@ -1,10 +1,12 @@
 #include "frmOptions.h"
 
 #include "clsSettings.h"
+#include "modForms.h"
 #include "modMain.h"
 #include "runtime/ErrObject.h"
 
 #include <QCoreApplication>
+#include <algorithm>
 
 frmOptions::frmOptions()
     : ui::Form(QStringLiteral("frmOptions"))
@@ -40,6 +42,13 @@ frmOptions::frmOptions()
     cmdCancel->SetCancel(true);
     cmdCancel->SetTabIndex(3);
     cmdCancel->Click = [this] { cmdCancel_Click(); };
+
+    // Both buttons as wide as the longer caption needs; the dialog grows by what they gain.
+    const double buttons = std::max(
+        ButtonWidth(*cmdOK, { cmdOK->Caption() }, 975), ButtonWidth(*cmdCancel, { cmdCancel->Caption() }, 975));
+    cmdOK->Move(6000, 240, buttons, 315);
+    cmdCancel->Move(6000, 600, buttons, 315);
+    SetClientSize(7095 + buttons - 975, 1440);
 }
 
 void frmOptions::Form_Load()
