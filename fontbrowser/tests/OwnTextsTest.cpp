@@ -206,6 +206,32 @@ void ExpectOwnAccessKeys(const WindowTexts& texts, const std::string& window)
     }
 }
 
+// Each one-line text of a label or button fits the width its control has.
+void ExpectNothingCut(QWidget* window, const std::string& name)
+{
+    for (QWidget* w : window->findChildren<QWidget*>()) {
+        if (!w->isVisibleTo(window))
+            continue;
+        QString text;
+        int room = 0;
+        if (auto* label = qobject_cast<QLabel*>(w); label && !label->wordWrap()) {
+            text = label->text();
+            room = label->contentsRect().width() - 2 * label->margin();
+        } else if (auto* button = qobject_cast<QAbstractButton*>(w)) {
+            text = button->text();
+            room = button->width() - 4; // the button's frame
+        } else if (auto* box = qobject_cast<QGroupBox*>(w)) {
+            text = box->title();
+            room = box->width() - 16; // the title's place after the frame's corner
+        }
+        if (text.isEmpty() || text.contains(QLatin1Char('\n')) || text.contains(QLatin1Char('<')))
+            continue;
+        text.remove(QRegularExpression(QStringLiteral("&(?=.)")));
+        EXPECT_LE(w->fontMetrics().horizontalAdvance(text), room)
+            << name << ": " << w->objectName().toStdString() << " cuts \"" << text.toStdString() << '"';
+    }
+}
+
 // A window as each test makes it, with the widgets that show data rather than texts.
 struct Built {
     std::unique_ptr<ui::Form> form;
@@ -278,6 +304,9 @@ TEST_P(OwnTexts, EveryWindowShowsItsTextsInTheLanguage)
         {
             Built b = make();
             shown = TextsOf(b.form->Window(), b.data);
+            b.form->Show();
+            testing_support::Pump(10);
+            ExpectNothingCut(b.form->Window(), name);
             b.form->Unload();
         }
         InstallTranslations(QLocale(QLocale::English));
