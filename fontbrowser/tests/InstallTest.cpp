@@ -338,7 +338,9 @@ TEST_F(InstalledGlyphx, PreviewsAFontFileWithItsResourceInTheUsersRuntimeFolder)
     ASSERT_NO_FATAL_FAILURE(Pick(window, "f", { QStringLiteral("t") }));
     const QString dialog = WaitForWindow(QStringLiteral("Select Font Resource"));
     ASSERT_FALSE(dialog.isEmpty()) << "no open-file dialog";
-    Xdotool({ QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("1"),
+    // The dialog may show before it takes the keyboard: on a busy machine the first keys went elsewhere.
+    Xdotool({ QStringLiteral("windowfocus"), QStringLiteral("--sync"), dialog });
+    Xdotool({ QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("20"),
         qEnvironmentVariable("GLYPHARY_TEST_FONTS") + QStringLiteral("/extra/GlypharyPreview.ttf") });
     Xdotool({ QStringLiteral("key"), QStringLiteral("Return") });
     const QString preview = WaitForWindow(QStringLiteral("View font resource"));
