@@ -10,6 +10,7 @@
 
 #include <QBuffer>
 #include <QCache>
+#include <QCoreApplication>
 #include <QFile>
 #include <QHash>
 #include <QImage>
@@ -222,16 +223,16 @@ QStringList Tags(const Source& source, int htmlSize, const Styles& styles, doubl
 
 QString Heading(const QString& name, int htmlSize, const Styles& styles)
 {
-    QString html = HeadingOpen + HtmlText(name) + QStringLiteral(" - Point Size = ")
-        + QString::number(frmMain::GetPointSize(htmlSize));
+    QString html = HeadingOpen + HtmlText(name)
+        + QCoreApplication::translate("frmMain", " - Point Size = %1").arg(frmMain::GetPointSize(htmlSize));
     if (styles.bold)
-        html += QStringLiteral(", Bold");
+        html += QCoreApplication::translate("frmMain", ", Bold");
     if (styles.italic)
-        html += QStringLiteral(", Italic");
+        html += QCoreApplication::translate("frmMain", ", Italic");
     if (styles.underline)
-        html += QStringLiteral(", Underline");
+        html += QCoreApplication::translate("frmMain", ", Underline");
     if (styles.strikethrough)
-        html += QStringLiteral(", Strikethrough");
+        html += QCoreApplication::translate("frmMain", ", Strikethrough");
     return html + QStringLiteral("</u></font><br>");
 }
 

@@ -4,6 +4,7 @@
 #include "frmMain.h"
 #include "modBrowser.h"
 
+#include <QCoreApplication>
 #include <QGuiApplication>
 
 namespace FontFilePage {
@@ -19,7 +20,8 @@ QString ShownName(const gdi::ResourceFace& face)
 QString Sample(const gdi::ResourceFace& face, int size)
 {
     QString block = frmMain::FontSampleHTML(face.drawnAs, size, false, false, false, false);
-    const QString heading = HtmlText(face.drawnAs) + QStringLiteral(" - Point Size = ");
+    const QString heading = HtmlText(face.drawnAs)
+        + QCoreApplication::translate("frmMain", " - Point Size = %1").arg(frmMain::GetPointSize(size));
     const qsizetype at = block.indexOf(heading);
     if (at >= 0)
         block.replace(at, HtmlText(face.drawnAs).size(), HtmlText(ShownName(face)));

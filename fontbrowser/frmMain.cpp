@@ -13,6 +13,7 @@
 
 #include <QApplication>
 #include <QColor>
+#include <QCoreApplication>
 #include <QPointer>
 #include <QTimer>
 #include <array>
@@ -71,28 +72,38 @@ frmMain::~frmMain()
 
 void frmMain::CreateMenus()
 {
-    mnuFile = AddMenu(QStringLiteral("mnuFile"), QStringLiteral("&File"));
-    mnuFileTest = mnuFile->AddItem(QStringLiteral("mnuFileTest"), QStringLiteral("&Test Font"));
-    mnuFileInstall = mnuFile->AddItem(QStringLiteral("mnuFileInstall"), QStringLiteral("&Install Font..."));
-    mnuFileRemove = mnuFile->AddItem(QStringLiteral("mnuFileRemove"), QStringLiteral("Re&move Font..."));
+    mnuFile = AddMenu(QStringLiteral("mnuFile"), QCoreApplication::translate("frmMain", "&File"));
+    mnuFileTest = mnuFile->AddItem(QStringLiteral("mnuFileTest"), QCoreApplication::translate("frmMain", "&Test Font"));
+    mnuFileInstall = mnuFile->AddItem(
+        QStringLiteral("mnuFileInstall"), QCoreApplication::translate("frmMain", "&Install Font..."));
+    mnuFileRemove
+        = mnuFile->AddItem(QStringLiteral("mnuFileRemove"), QCoreApplication::translate("frmMain", "Re&move Font..."));
     mnuFileSplit1 = mnuFile->AddItem(QStringLiteral("mnuFileSplit1"), QStringLiteral("-"));
-    mnuFilePrint = mnuFile->AddItem(QStringLiteral("mnuFilePrint"), QStringLiteral("&Print"));
+    mnuFilePrint = mnuFile->AddItem(QStringLiteral("mnuFilePrint"), QCoreApplication::translate("frmMain", "&Print"));
     mnuFileSplit2 = mnuFile->AddItem(QStringLiteral("mnuFileSplit2"), QStringLiteral("-"));
-    mnuFileClose = mnuFile->AddItem(QStringLiteral("mnuFileClose"), QStringLiteral("E&xit"));
+    mnuFileClose = mnuFile->AddItem(QStringLiteral("mnuFileClose"), QCoreApplication::translate("frmMain", "E&xit"));
 
-    mnuView = AddMenu(QStringLiteral("mnuView"), QStringLiteral("&View"));
-    mnuViewBold = mnuView->AddItem(QStringLiteral("mnuViewBold"), QStringLiteral("&Bold"));
-    mnuViewItalic = mnuView->AddItem(QStringLiteral("mnuViewItalic"), QStringLiteral("&Italic"));
-    mnuViewUnderline = mnuView->AddItem(QStringLiteral("mnuViewUnderline"), QStringLiteral("&Underline"));
-    mnuViewStrikethrough = mnuView->AddItem(QStringLiteral("mnuViewStrikethrough"), QStringLiteral("&Strikethrough"));
+    mnuView = AddMenu(QStringLiteral("mnuView"), QCoreApplication::translate("frmMain", "&View"));
+    mnuViewBold = mnuView->AddItem(QStringLiteral("mnuViewBold"), QCoreApplication::translate("frmMain", "&Bold"));
+    mnuViewItalic
+        = mnuView->AddItem(QStringLiteral("mnuViewItalic"), QCoreApplication::translate("frmMain", "&Italic"));
+    mnuViewUnderline
+        = mnuView->AddItem(QStringLiteral("mnuViewUnderline"), QCoreApplication::translate("frmMain", "&Underline"));
+    mnuViewStrikethrough = mnuView->AddItem(
+        QStringLiteral("mnuViewStrikethrough"), QCoreApplication::translate("frmMain", "&Strikethrough"));
     mnuViewSplit = mnuView->AddItem(QStringLiteral("mnuViewSplit"), QStringLiteral("-"));
-    mnuViewToolbar = mnuView->AddItem(QStringLiteral("mnuViewToolbar"), QStringLiteral("&Toolbar"));
-    mnuViewStatusBar = mnuView->AddItem(QStringLiteral("mnuViewStatusBar"), QStringLiteral("St&atus Bar"));
+    mnuViewToolbar
+        = mnuView->AddItem(QStringLiteral("mnuViewToolbar"), QCoreApplication::translate("frmMain", "&Toolbar"));
+    mnuViewStatusBar
+        = mnuView->AddItem(QStringLiteral("mnuViewStatusBar"), QCoreApplication::translate("frmMain", "St&atus Bar"));
     mnuViewSplit2 = mnuView->AddItem(QStringLiteral("mnuViewSplit2"), QStringLiteral("-"));
-    mnuViewRefresh = mnuView->AddItem(QStringLiteral("mnuViewRefresh"), QStringLiteral("&Refresh"));
+    mnuViewRefresh
+        = mnuView->AddItem(QStringLiteral("mnuViewRefresh"), QCoreApplication::translate("frmMain", "&Refresh"));
     mnuViewSplit3 = mnuView->AddItem(QStringLiteral("mnuViewSplit3"), QStringLiteral("-"));
-    mnuViewCharacters = mnuView->AddItem(QStringLiteral("mnuViewCharacters"), QStringLiteral("&Characters..."));
-    mnuViewProperties = mnuView->AddItem(QStringLiteral("mnuViewProperties"), QStringLiteral("&Properties..."));
+    mnuViewCharacters = mnuView->AddItem(
+        QStringLiteral("mnuViewCharacters"), QCoreApplication::translate("frmMain", "&Characters..."));
+    mnuViewProperties = mnuView->AddItem(
+        QStringLiteral("mnuViewProperties"), QCoreApplication::translate("frmMain", "&Properties..."));
     // Until a face is selected.
     mnuViewCharacters->SetEnabled(false);
     mnuViewProperties->SetEnabled(false);
@@ -101,15 +112,19 @@ void frmMain::CreateMenus()
     mnuViewToolbar->SetChecked(true);
     mnuViewStatusBar->SetChecked(true);
 
-    mnuTools = AddMenu(QStringLiteral("mnuTools"), QStringLiteral("&Tools"));
-    mnuToolsOptions = mnuTools->AddItem(QStringLiteral("mnuToolsOptions"), QStringLiteral("&Options"));
+    mnuTools = AddMenu(QStringLiteral("mnuTools"), QCoreApplication::translate("frmMain", "&Tools"));
+    mnuToolsOptions
+        = mnuTools->AddItem(QStringLiteral("mnuToolsOptions"), QCoreApplication::translate("frmMain", "&Options"));
 
-    mnuHelp = AddMenu(QStringLiteral("mnuHelp"), QStringLiteral("&Help"));
-    mnuHelpContents = mnuHelp->AddItem(QStringLiteral("mnuHelpContents"), QStringLiteral("&Contents"));
+    mnuHelp = AddMenu(QStringLiteral("mnuHelp"), QCoreApplication::translate("frmMain", "&Help"));
+    mnuHelpContents
+        = mnuHelp->AddItem(QStringLiteral("mnuHelpContents"), QCoreApplication::translate("frmMain", "&Contents"));
     mnuHelpSplit1 = mnuHelp->AddItem(QStringLiteral("mnuHelpSplit1"), QStringLiteral("-"));
-    mnuHelpUpgrade = mnuHelp->AddItem(QStringLiteral("mnuHelpUpgrade"), QStringLiteral("Check For Upgrade"));
+    mnuHelpUpgrade = mnuHelp->AddItem(
+        QStringLiteral("mnuHelpUpgrade"), QCoreApplication::translate("frmMain", "Check For Upgrade"));
     mnuHelpSplit2 = mnuHelp->AddItem(QStringLiteral("mnuHelpSplit2"), QStringLiteral("-"));
-    mnuHelpAbout = mnuHelp->AddItem(QStringLiteral("mnuHelpAbout"), QStringLiteral("&About Glyphary..."));
+    mnuHelpAbout = mnuHelp->AddItem(
+        QStringLiteral("mnuHelpAbout"), QCoreApplication::translate("frmMain", "&About Glyphary..."));
 
     // The keys desktop users know for these commands; captions and access keys stay as they are.
     const std::pair<ui::MenuItem*, const char*> shortcuts[]
@@ -138,7 +153,7 @@ void frmMain::CreateControls()
 {
     QWidget* client = Client();
 
-    dlgCommon.DialogTitle = QStringLiteral("Select Font To View");
+    dlgCommon.DialogTitle = QCoreApplication::translate("frmMain", "Select Font To View");
     tmrUpdate.SetEnabled(false);
     tmrUpdate.SetInterval(100);
     tmrUpdate.Tick = [this] { tmrUpdate_Timer(); };
@@ -162,40 +177,42 @@ void frmMain::CreateControls()
         imgToolbar.Add(key, Icons::Toolbar(key, toolbarPalette));
     tbTools->SetImageList(&imgToolbar);
     tbTools->AddButton(QStringLiteral("Bold"), QStringLiteral("Bold"),
-        QStringLiteral("Display Selected Font In Bold Text"), ui::tbrCheck);
+        QCoreApplication::translate("frmMain", "Display Selected Font In Bold Text"), ui::tbrCheck);
     tbTools->AddButton(QStringLiteral("Italic"), QStringLiteral("Italic"),
-        QStringLiteral("Display Selected Font In Italic Text"), ui::tbrCheck);
+        QCoreApplication::translate("frmMain", "Display Selected Font In Italic Text"), ui::tbrCheck);
     tbTools->AddButton(QStringLiteral("Underline"), QStringLiteral("Underline"),
-        QStringLiteral("Display Selected Font In Underlined Text"), ui::tbrCheck);
+        QCoreApplication::translate("frmMain", "Display Selected Font In Underlined Text"), ui::tbrCheck);
     tbTools->AddButton(QStringLiteral("Strikethrough"), QStringLiteral("Strikethrough"),
-        QStringLiteral("Display Selected Font In Strikethrough Text"), ui::tbrCheck);
+        QCoreApplication::translate("frmMain", "Display Selected Font In Strikethrough Text"), ui::tbrCheck);
     cbTools->SetBandChild(*tbTools);
     CreateSearch();
     tbTools->ButtonClick = [this](ui::ToolbarButton& button) { tbTools_ButtonClick(button); };
     // View, Toolbar shows and hides the whole cool bar: to the user it is the toolbar.
-    cbTools->SetAccessibleName(QStringLiteral("Toolbar"));
-    tbTools->SetAccessibleName(QStringLiteral("Styles"));
+    cbTools->SetAccessibleName(QCoreApplication::translate("frmMain", "Toolbar"));
+    tbTools->SetAccessibleName(QCoreApplication::translate("frmMain", "Styles"));
 
     sbStatus = Add(std::make_unique<ui::StatusBar>(QStringLiteral("sbStatus"), client));
     sbStatus->AddPanel(QString(), 0, QString());
-    sbStatus->AddPanel(QStringLiteral("Bold"), 500, QStringLiteral("Displays the status of the bold setting."));
-    sbStatus->AddPanel(QStringLiteral("Italic"), 520, QStringLiteral("Displays the status of the italic setting."));
-    sbStatus->AddPanel(
-        QStringLiteral("Underline"), 860, QStringLiteral("Displays the status of the underline setting."));
-    sbStatus->AddPanel(
-        QStringLiteral("Strikethrough"), 1130, QStringLiteral("Displays the status of the strikethrough setting."));
-    sbStatus->SetAccessibleName(QStringLiteral("Status"));
+    sbStatus->AddPanel(QStringLiteral("Bold"), 500,
+        QCoreApplication::translate("frmMain", "Displays the status of the bold setting."));
+    sbStatus->AddPanel(QStringLiteral("Italic"), 520,
+        QCoreApplication::translate("frmMain", "Displays the status of the italic setting."));
+    sbStatus->AddPanel(QStringLiteral("Underline"), 860,
+        QCoreApplication::translate("frmMain", "Displays the status of the underline setting."));
+    sbStatus->AddPanel(QStringLiteral("Strikethrough"), 1130,
+        QCoreApplication::translate("frmMain", "Displays the status of the strikethrough setting."));
+    sbStatus->SetAccessibleName(QCoreApplication::translate("frmMain", "Status"));
     for (const QString& key : StyleKeys)
         ShowStyleStatus(key, false);
 
     tvFontTree = Add(std::make_unique<ui::TreeView>(QStringLiteral("tvFontTree"), client));
-    tvFontTree->SetAccessibleName(QStringLiteral("Fonts"));
+    tvFontTree->SetAccessibleName(QCoreApplication::translate("frmMain", "Fonts"));
     tvFontTree->SetImageList(&imgTree);
     tvFontTree->NodeClick = [this](ui::Node& node) { tvFontTree_NodeClick(node); };
     tvFontTree->Collapse = [this](ui::Node& node) { tvFontTree_Collapse(node); };
 
     webDisplay = Add(std::make_unique<ui::WebBrowser>(QStringLiteral("webDisplay"), client));
-    webDisplay->SetAccessibleName(QStringLiteral("Preview"));
+    webDisplay->SetAccessibleName(QCoreApplication::translate("frmMain", "Preview"));
 
     lblFontTest = Add(std::make_unique<ui::Label>(QStringLiteral("lblFontTest"), client));
     lblFontTest->SetCaption(QStringLiteral("Test if font can be displayed. Not visible at run time"));
@@ -210,8 +227,9 @@ void frmMain::CreateControls()
     // Keyboard users move the splitter with the arrow keys, and screen readers read its place.
     imgSplitter->SetTabStop(true);
     imgSplitter->KeyDown = [this](int key, int shift) { imgSplitter_KeyDown(key, shift); };
-    imgSplitter->SetAccessibleName(QStringLiteral("Splitter"));
-    imgSplitter->SetAccessibleDescription(QStringLiteral("Left and Right arrows move it; Home and End to its limits."));
+    imgSplitter->SetAccessibleName(QCoreApplication::translate("frmMain", "Splitter"));
+    imgSplitter->SetAccessibleDescription(
+        QCoreApplication::translate("frmMain", "Left and Right arrows move it; Home and End to its limits."));
     imgSplitter->SetAccessibleRole(QAccessible::Splitter);
     imgSplitter->SetAccessibleRange({ [this] { return imgSplitter->Left(); }, [] { return double(MinSplitPosition); },
         [this] { return Width() - MinSplitPosition; }, [this](double v) { MoveSplitterTo(v); } });

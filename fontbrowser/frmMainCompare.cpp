@@ -14,11 +14,6 @@
 
 namespace {
 
-QString Tr(const char* text)
-{
-    return QCoreApplication::translate("frmMain", text);
-}
-
 QString Count(qsizetype n)
 {
     QLocale locale;
@@ -76,7 +71,8 @@ QString frmMain::ComparisonPageHTML(const std::vector<ui::Node*>& faces, bool bB
     page.reserve(shown * 4600);
     if (shown < static_cast<qsizetype>(faces.size()))
         page += QStringLiteral("<p><font face=\"Arial\" size=\"2\">")
-            + HtmlText(Tr("The first %1 of the %2 faces selected; select fewer to see the others.")
+            + HtmlText(QCoreApplication::translate(
+                "frmMain", "The first %1 of the %2 faces selected; select fewer to see the others.")
                            .arg(Count(shown), Count(static_cast<qsizetype>(faces.size()))))
             + QStringLiteral("</font></p>");
     for (qsizetype i = 0; i < shown; ++i) {
@@ -85,7 +81,8 @@ QString frmMain::ComparisonPageHTML(const std::vector<ui::Node*>& faces, bool bB
             page += QStringLiteral("<hr>");
         QString heading = HtmlText(face.Text());
         if (nameDevices)
-            heading = HtmlText(Tr("%1 (%2)").arg(face.Text(), face.Parent().Text()));
+            heading
+                = HtmlText(QCoreApplication::translate("frmMain", "%1 (%2)").arg(face.Text(), face.Parent().Text()));
         page += QStringLiteral("<h2><font face=\"Arial\">") + heading + QStringLiteral("</font></h2>");
         page += FacePageHTML(face.Text(), bBold, bItalic, bUnderline, bStrikethrough);
     }

@@ -5,6 +5,8 @@
 #include "modMain.h"
 #include "runtime/ErrObject.h"
 
+#include <QCoreApplication>
+
 namespace {
 
 enum DeviceType : std::int32_t { dtScreen = 1, dtPrinter = 2 };
@@ -49,7 +51,7 @@ void frmMain::RenderSelectedNode(const char* procedure)
         CreateDisplay(tvFontTree->SelectedItem().Index());
     } catch (...) {
         modMain::ReportCurrentError(QStringLiteral("frmMain:") + QString::fromLatin1(procedure),
-            QStringLiteral("Critical error refreshing the display."), true);
+            QCoreApplication::translate("frmMain", "Critical error refreshing the display."), true);
         Unload();
     }
 }

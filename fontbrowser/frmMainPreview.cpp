@@ -10,6 +10,7 @@
 #include "runtime/ErrObject.h"
 #include "runtime/Settings.h"
 
+#include <QCoreApplication>
 #include <QWebEngineView>
 
 namespace {
@@ -58,8 +59,8 @@ void frmMain::CreateDisplay(std::int32_t lIndex)
         }
         webDisplay->Document().Body().SetInnerHTML(page);
     } catch (...) {
-        modMain::ReportCurrentError(
-            QStringLiteral("frmMain:CreateDisplay"), QStringLiteral("Fail to display the font report."), true);
+        modMain::ReportCurrentError(QStringLiteral("frmMain:CreateDisplay"),
+            QCoreApplication::translate("frmMain", "Fail to display the font report."), true);
         ClearDisplay();
     }
 }
@@ -110,15 +111,15 @@ QString frmMain::FontSampleHTML(
     const QString custom = clsSettings().CustomText();
     QString html;
     html.reserve(320 + 2 * face.size() + custom.size());
-    html += HeadingOpen + face + QStringLiteral(" - Point Size = ") + QString::number(GetPointSize(lSize));
+    html += HeadingOpen + face + QCoreApplication::translate("frmMain", " - Point Size = %1").arg(GetPointSize(lSize));
     if (bBold)
-        html += QStringLiteral(", Bold");
+        html += QCoreApplication::translate("frmMain", ", Bold");
     if (bItalic)
-        html += QStringLiteral(", Italic");
+        html += QCoreApplication::translate("frmMain", ", Italic");
     if (bUnderline)
-        html += QStringLiteral(", Underline");
+        html += QCoreApplication::translate("frmMain", ", Underline");
     if (bStrikethrough)
-        html += QStringLiteral(", Strikethrough");
+        html += QCoreApplication::translate("frmMain", ", Strikethrough");
     html += QStringLiteral("</u></font><br>");
     if (bBold)
         html += QStringLiteral("<b>");
@@ -157,16 +158,19 @@ QString frmMain::FontSampleHTML(
     return html;
 }
 
+// The notices are the program's own texts, free of markup in every language.
 QString frmMain::DeviceFontHTML(const QString& strFace)
 {
-    return HeadingOpen + HtmlText(strFace)
-        + QStringLiteral("</u><br>This is a device specific font which can't be displayed.</font></p>");
+    return HeadingOpen + HtmlText(strFace) + QStringLiteral("</u><br>")
+        + QCoreApplication::translate("frmMain", "This is a device specific font which can't be displayed.")
+        + QStringLiteral("</font></p>");
 }
 
 QString frmMain::NoFontsHTML(const QString& strDevice)
 {
-    return HeadingOpen + HtmlText(strDevice)
-        + QStringLiteral("</u><br>This device does not appear to have any fonts associated with it.</font></p>");
+    return HeadingOpen + HtmlText(strDevice) + QStringLiteral("</u><br>")
+        + QCoreApplication::translate("frmMain", "This device does not appear to have any fonts associated with it.")
+        + QStringLiteral("</font></p>");
 }
 
 std::int32_t frmMain::GetPointSize(std::int32_t lHTMLSize)

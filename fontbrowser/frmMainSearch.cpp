@@ -16,11 +16,6 @@
 
 namespace {
 
-QString Tr(const char* text)
-{
-    return QCoreApplication::translate("frmMain", text);
-}
-
 // How long typing pauses before the page is rebuilt: a device page of thousands of faces takes
 // longer to lay out than a keystroke may.
 constexpr int PagePauseMs = 200;
@@ -60,12 +55,13 @@ void frmMain::CreateSearch()
 {
     m_search.reset(new SearchState);
     txtSearch = Add(std::make_unique<ui::TextBox>(QStringLiteral("txtSearch"), cbTools->Band()));
-    txtSearch->SetAccessibleName(Tr("Search faces"));
-    txtSearch->SetAccessibleDescription(Tr("Shows only the faces whose names hold every word typed. Ctrl+F comes "
-                                           "here, Esc clears it, Down or Enter goes to the first match."));
-    txtSearch->SetPlaceholderText(Tr("Search faces (Ctrl+F)"));
-    txtSearch->SetToolTipText(Tr("Search faces by name (Ctrl+F)"));
-    txtSearch->SetClearButton(true, Tr("Clear"));
+    txtSearch->SetAccessibleName(QCoreApplication::translate("frmMain", "Search faces"));
+    txtSearch->SetAccessibleDescription(QCoreApplication::translate("frmMain",
+        "Shows only the faces whose names hold every word typed. Ctrl+F comes "
+        "here, Esc clears it, Down or Enter goes to the first match."));
+    txtSearch->SetPlaceholderText(QCoreApplication::translate("frmMain", "Search faces (Ctrl+F)"));
+    txtSearch->SetToolTipText(QCoreApplication::translate("frmMain", "Search faces by name (Ctrl+F)"));
+    txtSearch->SetClearButton(true, QCoreApplication::translate("frmMain", "Clear"));
     txtSearch->SetMaxLength(255);
     cbTools->SetEndBandChild(*txtSearch, SearchBoxWidth);
     txtSearch->Change = [this] { txtSearch_Change(); };
@@ -214,8 +210,8 @@ void frmMain::FilterFaces()
         s.shown[i] = match;
         matches += match ? 1 : 0;
     }
-    tvFontTree->SetFilter(s.shown, Tr("No matching faces"));
-    status.SetText(Tr("%1 of %2 faces").arg(Count(matches), Count(s.faceCount)));
+    tvFontTree->SetFilter(s.shown, QCoreApplication::translate("frmMain", "No matching faces"));
+    status.SetText(QCoreApplication::translate("frmMain", "%1 of %2 faces").arg(Count(matches), Count(s.faceCount)));
 
     // A selected face that no longer matches gives the selection to its branch, whose page lists
     // the faces that do.
@@ -297,7 +293,8 @@ QString frmMain::SearchDevicePage(ui::Node& device, bool bBold, bool bItalic, bo
     }
     if (page.isEmpty())
         page = QStringLiteral("<p><font face=\"Arial\" size=\"2\"><u>") + HtmlText(device.Text())
-            + QStringLiteral("</u><br>") + HtmlText(Tr("No face of this device matches the search."))
+            + QStringLiteral("</u><br>")
+            + HtmlText(QCoreApplication::translate("frmMain", "No face of this device matches the search."))
             + QStringLiteral("</font></p>");
     return page;
 }

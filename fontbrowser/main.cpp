@@ -18,6 +18,7 @@
 #include <csignal>
 #include <cstdio>
 #include <fcntl.h>
+#include <optional>
 #include <unistd.h>
 #include <vector>
 
@@ -89,6 +90,16 @@ int main(int argc, char** argv)
         else
             ++unreadable;
     }
+    // The command line's answers come before the program's application exists; an application
+    // of their own lets them be in the user's language.
+    std::optional<QCoreApplication> texts;
+    if (request.action != CommandLine::Action::Run || !ui::DisplayReachable(request.platform, request.display)) {
+        static char name[] = "glyphx";
+        static char* textsArgv[] = { name, nullptr };
+        static int textsArgc = 1;
+        texts.emplace(textsArgc, textsArgv);
+        InstallTranslations();
+    }
     switch (request.action) {
     case CommandLine::Action::Help:
         Write(stdout, CommandLine::Usage());
@@ -102,7 +113,7 @@ int main(int argc, char** argv)
     case CommandLine::Action::Run:
         break;
     }
-    if (!ui::DisplayReachable(request.platform, request.display)) {
+    if (texts) {
         Write(stderr,
             QCoreApplication::translate("CommandLine",
                 "glyphx: cannot open a display; this program needs a graphical session (set DISPLAY or "

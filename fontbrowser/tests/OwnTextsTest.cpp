@@ -8,6 +8,7 @@
 #include "OutsideFiles.h"
 #include "TestSupport.h"
 #include "Translations.h"
+#include "clsSettings.h"
 #include "frmAbout.h"
 #include "frmCharacters.h"
 #include "frmLog.h"
@@ -26,6 +27,8 @@
 #include <QMenu>
 #include <QRegularExpression>
 #include <QSet>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 #include <QXmlStreamReader>
 
 #include <cerrno>
@@ -415,6 +418,110 @@ QStringList PageWords(const QString& html)
     return words;
 }
 
+// The main window's texts: its widgets', and each menu's title and commands, by place.
+WindowTexts MainWindowTexts(frmMain& f)
+{
+    // The toolbar's buttons show their pictures, the font test label is never shown, and Qt's own
+    // widgets have Qt's texts.
+    QSet<const QWidget*> data { f.lblFontTest->Widget() };
+    for (const QWidget* button : f.tbTools->Widget()->findChildren<QWidget*>())
+        data.insert(button);
+    WindowTexts texts = TextsOf(f.Window(), data);
+    std::erase_if(texts, [](const auto& entry) {
+        return entry.first.find(" qt_") != std::string::npos || entry.first.find("lblFontTest") != std::string::npos;
+    });
+    const QList<QMenu*> menus = f.Window()->findChildren<QMenu*>();
+    for (qsizetype m = 0; m < menus.size(); ++m) {
+        const std::string menu = "menu " + std::to_string(m);
+        if (!menus[m]->title().isEmpty())
+            texts[menu + " title"] = menus[m]->title();
+        const QList<QAction*> actions = menus[m]->actions();
+        for (qsizetype i = 0; i < actions.size(); ++i)
+            if (!actions[i]->isSeparator() && !actions[i]->text().isEmpty())
+                texts[menu + " item " + std::to_string(i) + " text"] = actions[i]->text();
+    }
+    return texts;
+}
+
+// The main window's menus, toolbar tips, status bar and search box, and the pages it makes.
+TEST_P(OwnTexts, TheMainWindowIsInTheLanguage)
+{
+    const QString language = QString::fromLatin1(GetParam().locale);
+    WindowTexts english, shown;
+    for (const bool translated : { false, true }) {
+        if (translated)
+            InstallTranslations(QLocale(language));
+        frmMain* f = Start();
+        ASSERT_NE(f, nullptr);
+        f->Show();
+        testing_support::Pump(10);
+        (translated ? shown : english) = MainWindowTexts(*f);
+        if (translated) {
+            // Each menu's commands, and the menu bar's titles, have access keys of their own.
+            WindowTexts bar;
+            for (const auto& [place, text] : shown)
+                if (place.starts_with("menu ") && place.ends_with(" title"))
+                    bar[place] = text;
+            ExpectOwnAccessKeys(bar, "menu bar");
+            for (QMenu* menu : f->Window()->findChildren<QMenu*>()) {
+                WindowTexts items;
+                for (QAction* a : menu->actions())
+                    items[std::to_string(items.size()) + " text"] = a->text();
+                ExpectOwnAccessKeys(items, menu->title().toStdString());
+            }
+            // A search that matches nothing, and one that matches: the tree's note and the count.
+            f->txtSearch->SetText(QStringLiteral("zzqqzz"));
+            testing_support::Pump(300);
+            QString note;
+            auto* tree = qobject_cast<QTreeWidget*>(f->tvFontTree->Widget());
+            ASSERT_NE(tree, nullptr);
+            for (QTreeWidgetItemIterator it(tree); *it; ++it)
+                if (!((*it)->flags() & Qt::ItemIsEnabled))
+                    note = (*it)->text(0);
+            ExpectTranslated(note, QStringLiteral("No matching faces"), "search note");
+            ExpectTranslated(f->sbStatus->Panels(1).Text(), QStringLiteral("0 of 9 faces"), "search count");
+            f->txtSearch->SetText(QString());
+            testing_support::Pump(300);
+            // A comparison of more faces than it shows says so.
+            ui::Node& first = f->tvFontTree->Nodes(frmMain::ScreenKey).Child();
+            const QString compared = f->ComparisonPageHTML({ &first, &first.Next() }, false, false, false, false, 1);
+            InstallTranslations(QLocale(QLocale::English));
+            const QString comparedEnglish
+                = f->ComparisonPageHTML({ &first, &first.Next() }, false, false, false, false, 1);
+            InstallTranslations(QLocale(language));
+            ExpectTranslated(PageWords(compared).value(0), PageWords(comparedEnglish).value(0), "comparison");
+        }
+        f->Unload();
+        modMain::ReleaseMainForm();
+    }
+    InstallTranslations(QLocale(QLocale::English));
+    ASSERT_FALSE(english.empty());
+    for (const auto& [place, text] : english) {
+        ASSERT_EQ(shown.count(place), 1u) << place << " shows nothing";
+        ExpectTranslated(shown[place], text, "main window: " + place);
+    }
+
+    // The pages: a sample with every style, a device's face and an empty device, and a comparison
+    // of more faces than it shows.
+    const std::pair<const char*, std::function<QString()>> pages[] = {
+        { "sample", [] { return frmMain::FontSampleHTML(QStringLiteral("Q1"), 3, true, true, true, true); } },
+        { "device font", [] { return frmMain::DeviceFontHTML(QStringLiteral("Q1")); } },
+        { "no fonts", [] { return frmMain::NoFontsHTML(QStringLiteral("Q1")); } },
+    };
+    for (const auto& [name, make] : pages) {
+        // The heading and notice come first; the sample's lines and the user's text are no words of ours.
+        const QStringList englishWords = PageWords(make());
+        InstallTranslations(QLocale(language));
+        const QStringList shownWords = PageWords(make());
+        InstallTranslations(QLocale(QLocale::English));
+        ASSERT_EQ(shownWords.size(), englishWords.size()) << name;
+        ASSERT_FALSE(shownWords.isEmpty()) << name;
+        for (qsizetype i = 0; i < std::min<qsizetype>(shownWords.size(), 2); ++i)
+            if (englishWords[i] != clsSettings().CustomText())
+                ExpectTranslated(shownWords[i], englishWords[i], name);
+    }
+}
+
 TEST_P(OwnTexts, TheFactsPagesAreInTheLanguage)
 {
     fontfacts::FaceFacts f;
@@ -479,10 +586,12 @@ TEST_P(OwnTexts, TheFactsPagesAreInTheLanguage)
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, OwnTexts,
-    ::testing::Values(Language { "de_DE", "glyphx_de.ts", { QStringLiteral("Version"), QStringLiteral("Format") } },
+    ::testing::Values(Language { "de_DE", "glyphx_de.ts",
+                          { QStringLiteral("Version"), QStringLiteral("Format"), QStringLiteral("Status") } },
         Language { "fr_FR", "glyphx_fr.ts",
             { QStringLiteral("Page"), QStringLiteral("Style"), QStringLiteral("Version"), QStringLiteral("Description"),
-                QStringLiteral("Format"), QStringLiteral("Licence"), QStringLiteral("Styles (1)") } }),
+                QStringLiteral("Format"), QStringLiteral("Licence"), QStringLiteral("Styles (1)"),
+                QStringLiteral("Styles"), QStringLiteral("&Options") } }),
     [](const ::testing::TestParamInfo<Language>& i) { return std::string(i.param.locale); });
 
 // Every message of each catalogue is translated, with the source's placeholders and access keys,

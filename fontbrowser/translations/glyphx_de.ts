@@ -46,6 +46,12 @@ Auch die Standardoptionen von Qt werden angenommen, darunter -reverse, -style ST
         <translation>glyphx (Orvane Glyphary) %1.%2.%3
 </translation>
     </message>
+    <message>
+        <source>glyphx: cannot open a display; this program needs a graphical session (set DISPLAY or WAYLAND_DISPLAY)
+</source>
+        <translation>glyphx: Es kann keine Anzeige geöffnet werden; dieses Programm benötigt eine grafische Sitzung (setzen Sie DISPLAY oder WAYLAND_DISPLAY)
+</translation>
+    </message>
 </context>
 <context>
     <name>FaceFactsPage</name>
@@ -329,7 +335,7 @@ Diese Dateien werden aus Ihrem Schriftartenordner gelöscht:<byte value="xd"/>
     </message>
     <message>
         <source>Status</source>
-        <translation>Statusleiste</translation>
+        <translation>Status</translation>
     </message>
     <message>
         <source>&amp;Find:</source>
@@ -386,7 +392,7 @@ Diese Dateien werden aus Ihrem Schriftartenordner gelöscht:<byte value="xd"/>
     </message>
     <message>
         <source>Status</source>
-        <translation>Statusleiste</translation>
+        <translation>Status</translation>
     </message>
     <message>
         <source>Page</source>
@@ -570,6 +576,230 @@ Diese Dateien werden aus Ihrem Schriftartenordner gelöscht:<byte value="xd"/>
     <message>
         <source>Critical error while trying to display system dialog.</source>
         <translation>Kritischer Fehler beim Anzeigen des Systemdialogs.</translation>
+    </message>
+    <message>
+        <source> - Point Size = %1</source>
+        <translation> - Punktgröße = %1</translation>
+    </message>
+    <message>
+        <source>, Bold</source>
+        <translation>, fett</translation>
+    </message>
+    <message>
+        <source>, Italic</source>
+        <translation>, kursiv</translation>
+    </message>
+    <message>
+        <source>, Underline</source>
+        <translation>, unterstrichen</translation>
+    </message>
+    <message>
+        <source>, Strikethrough</source>
+        <translation>, durchgestrichen</translation>
+    </message>
+    <message>
+        <source>&amp;File</source>
+        <translation>&amp;Datei</translation>
+    </message>
+    <message>
+        <source>&amp;Test Font</source>
+        <translation>Schriftart &amp;testen</translation>
+    </message>
+    <message>
+        <source>&amp;Install Font...</source>
+        <translation>Schriftart &amp;installieren...</translation>
+    </message>
+    <message>
+        <source>Re&amp;move Font...</source>
+        <translation>Schriftart &amp;entfernen...</translation>
+    </message>
+    <message>
+        <source>&amp;Print</source>
+        <translation>&amp;Drucken</translation>
+    </message>
+    <message>
+        <source>E&amp;xit</source>
+        <translation>&amp;Beenden</translation>
+    </message>
+    <message>
+        <source>&amp;View</source>
+        <translation>&amp;Ansicht</translation>
+    </message>
+    <message>
+        <source>&amp;Bold</source>
+        <translation>&amp;Fett</translation>
+    </message>
+    <message>
+        <source>&amp;Italic</source>
+        <translation>&amp;Kursiv</translation>
+    </message>
+    <message>
+        <source>&amp;Underline</source>
+        <translation>&amp;Unterstrichen</translation>
+    </message>
+    <message>
+        <source>&amp;Strikethrough</source>
+        <translation>&amp;Durchgestrichen</translation>
+    </message>
+    <message>
+        <source>&amp;Toolbar</source>
+        <translation>&amp;Symbolleiste</translation>
+    </message>
+    <message>
+        <source>St&amp;atus Bar</source>
+        <translation>Status&amp;leiste</translation>
+    </message>
+    <message>
+        <source>&amp;Refresh</source>
+        <translation>Aktualisie&amp;ren</translation>
+    </message>
+    <message>
+        <source>&amp;Characters...</source>
+        <translation>&amp;Zeichen...</translation>
+    </message>
+    <message>
+        <source>&amp;Properties...</source>
+        <translation>&amp;Eigenschaften...</translation>
+    </message>
+    <message>
+        <source>&amp;Tools</source>
+        <translation>&amp;Extras</translation>
+    </message>
+    <message>
+        <source>&amp;Options</source>
+        <translation>&amp;Optionen</translation>
+    </message>
+    <message>
+        <source>&amp;Help</source>
+        <translation>&amp;Hilfe</translation>
+    </message>
+    <message>
+        <source>&amp;Contents</source>
+        <translation>&amp;Inhalt</translation>
+    </message>
+    <message>
+        <source>Check For Upgrade</source>
+        <translation>Nach neuer Version suchen</translation>
+    </message>
+    <message>
+        <source>&amp;About Glyphary...</source>
+        <translation>Ü&amp;ber Glyphary...</translation>
+    </message>
+    <message>
+        <source>Select Font To View</source>
+        <translation>Anzuzeigende Schriftart auswählen</translation>
+    </message>
+    <message>
+        <source>Display Selected Font In Bold Text</source>
+        <translation>Ausgewählte Schriftart fett anzeigen</translation>
+    </message>
+    <message>
+        <source>Display Selected Font In Italic Text</source>
+        <translation>Ausgewählte Schriftart kursiv anzeigen</translation>
+    </message>
+    <message>
+        <source>Display Selected Font In Underlined Text</source>
+        <translation>Ausgewählte Schriftart unterstrichen anzeigen</translation>
+    </message>
+    <message>
+        <source>Display Selected Font In Strikethrough Text</source>
+        <translation>Ausgewählte Schriftart durchgestrichen anzeigen</translation>
+    </message>
+    <message>
+        <source>Toolbar</source>
+        <translation>Symbolleiste</translation>
+    </message>
+    <message>
+        <source>Styles</source>
+        <translation>Stile</translation>
+    </message>
+    <message>
+        <source>Displays the status of the bold setting.</source>
+        <translation>Zeigt an, ob Fett eingeschaltet ist.</translation>
+    </message>
+    <message>
+        <source>Displays the status of the italic setting.</source>
+        <translation>Zeigt an, ob Kursiv eingeschaltet ist.</translation>
+    </message>
+    <message>
+        <source>Displays the status of the underline setting.</source>
+        <translation>Zeigt an, ob Unterstrichen eingeschaltet ist.</translation>
+    </message>
+    <message>
+        <source>Displays the status of the strikethrough setting.</source>
+        <translation>Zeigt an, ob Durchgestrichen eingeschaltet ist.</translation>
+    </message>
+    <message>
+        <source>Status</source>
+        <translation>Status</translation>
+    </message>
+    <message>
+        <source>Fonts</source>
+        <translation>Schriftarten</translation>
+    </message>
+    <message>
+        <source>Preview</source>
+        <translation>Vorschau</translation>
+    </message>
+    <message>
+        <source>Splitter</source>
+        <translation>Trennleiste</translation>
+    </message>
+    <message>
+        <source>Left and Right arrows move it; Home and End to its limits.</source>
+        <translation>Die Pfeiltasten links und rechts verschieben sie, Pos1 und Ende bis an ihre Grenzen.</translation>
+    </message>
+    <message>
+        <source>The first %1 of the %2 faces selected; select fewer to see the others.</source>
+        <translation>Die ersten %1 der %2 ausgewählten Schriftarten; wählen Sie weniger aus, um die übrigen zu sehen.</translation>
+    </message>
+    <message>
+        <source>%1 (%2)</source>
+        <translation>%1 (%2)</translation>
+    </message>
+    <message>
+        <source>Fail to display the font report.</source>
+        <translation>Die Schriftartenübersicht konnte nicht angezeigt werden.</translation>
+    </message>
+    <message>
+        <source>This is a device specific font which can&apos;t be displayed.</source>
+        <translation>Dies ist eine gerätespezifische Schriftart, die nicht angezeigt werden kann.</translation>
+    </message>
+    <message>
+        <source>This device does not appear to have any fonts associated with it.</source>
+        <translation>Diesem Gerät scheinen keine Schriftarten zugeordnet zu sein.</translation>
+    </message>
+    <message>
+        <source>Search faces</source>
+        <translation>Schriftarten suchen</translation>
+    </message>
+    <message>
+        <source>Shows only the faces whose names hold every word typed. Ctrl+F comes here, Esc clears it, Down or Enter goes to the first match.</source>
+        <translation>Zeigt nur die Schriftarten, deren Namen jedes eingegebene Wort enthalten. Strg+F springt hierher, Esc leert das Feld, Pfeil nach unten oder Eingabe springt zum ersten Treffer.</translation>
+    </message>
+    <message>
+        <source>Search faces (Ctrl+F)</source>
+        <translation>Schriftarten suchen (Strg+F)</translation>
+    </message>
+    <message>
+        <source>Search faces by name (Ctrl+F)</source>
+        <translation>Schriftarten nach Namen suchen (Strg+F)</translation>
+    </message>
+    <message>
+        <source>Clear</source>
+        <translation>Leeren</translation>
+    </message>
+    <message>
+        <source>No matching faces</source>
+        <translation>Keine passenden Schriftarten</translation>
+    </message>
+    <message>
+        <source>%1 of %2 faces</source>
+        <translation>%1 von %2 Schriftarten</translation>
+    </message>
+    <message>
+        <source>No face of this device matches the search.</source>
+        <translation>Keine Schriftart dieses Geräts passt zur Suche.</translation>
     </message>
 </context>
 <context>

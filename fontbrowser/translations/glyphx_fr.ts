@@ -45,6 +45,12 @@ Les options standard de Qt sont également acceptées, entre autres -reverse, -s
         <translation>glyphx (Orvane Glyphary) %1.%2.%3
 </translation>
     </message>
+    <message>
+        <source>glyphx: cannot open a display; this program needs a graphical session (set DISPLAY or WAYLAND_DISPLAY)
+</source>
+        <translation>glyphx : impossible d’ouvrir un affichage ; ce programme a besoin d’une session graphique (définissez DISPLAY ou WAYLAND_DISPLAY)
+</translation>
+    </message>
 </context>
 <context>
     <name>FaceFactsPage</name>
@@ -328,7 +334,7 @@ Ces fichiers seront supprimés de votre dossier de polices&#xa0;:<byte value="xd
     </message>
     <message>
         <source>Status</source>
-        <translation>Barre d’état</translation>
+        <translation>État</translation>
     </message>
     <message>
         <source>&amp;Find:</source>
@@ -385,7 +391,7 @@ Ces fichiers seront supprimés de votre dossier de polices&#xa0;:<byte value="xd
     </message>
     <message>
         <source>Status</source>
-        <translation>Barre d’état</translation>
+        <translation>État</translation>
     </message>
     <message>
         <source>Page</source>
@@ -569,6 +575,230 @@ Ces fichiers seront supprimés de votre dossier de polices&#xa0;:<byte value="xd
     <message>
         <source>Critical error while trying to display system dialog.</source>
         <translation>Erreur critique lors de l’affichage de la boîte de dialogue système.</translation>
+    </message>
+    <message>
+        <source> - Point Size = %1</source>
+        <translation> - Taille en points = %1</translation>
+    </message>
+    <message>
+        <source>, Bold</source>
+        <translation>, gras</translation>
+    </message>
+    <message>
+        <source>, Italic</source>
+        <translation>, italique</translation>
+    </message>
+    <message>
+        <source>, Underline</source>
+        <translation>, souligné</translation>
+    </message>
+    <message>
+        <source>, Strikethrough</source>
+        <translation>, barré</translation>
+    </message>
+    <message>
+        <source>&amp;File</source>
+        <translation>&amp;Fichier</translation>
+    </message>
+    <message>
+        <source>&amp;Test Font</source>
+        <translation>&amp;Tester la police</translation>
+    </message>
+    <message>
+        <source>&amp;Install Font...</source>
+        <translation>&amp;Installer la police...</translation>
+    </message>
+    <message>
+        <source>Re&amp;move Font...</source>
+        <translation>&amp;Supprimer la police...</translation>
+    </message>
+    <message>
+        <source>&amp;Print</source>
+        <translation>Im&amp;primer</translation>
+    </message>
+    <message>
+        <source>E&amp;xit</source>
+        <translation>&amp;Quitter</translation>
+    </message>
+    <message>
+        <source>&amp;View</source>
+        <translation>&amp;Affichage</translation>
+    </message>
+    <message>
+        <source>&amp;Bold</source>
+        <translation>&amp;Gras</translation>
+    </message>
+    <message>
+        <source>&amp;Italic</source>
+        <translation>&amp;Italique</translation>
+    </message>
+    <message>
+        <source>&amp;Underline</source>
+        <translation>&amp;Souligné</translation>
+    </message>
+    <message>
+        <source>&amp;Strikethrough</source>
+        <translation>&amp;Barré</translation>
+    </message>
+    <message>
+        <source>&amp;Toolbar</source>
+        <translation>Barre d’&amp;outils</translation>
+    </message>
+    <message>
+        <source>St&amp;atus Bar</source>
+        <translation>Barre d’é&amp;tat</translation>
+    </message>
+    <message>
+        <source>&amp;Refresh</source>
+        <translation>Actualise&amp;r</translation>
+    </message>
+    <message>
+        <source>&amp;Characters...</source>
+        <translation>&amp;Caractères...</translation>
+    </message>
+    <message>
+        <source>&amp;Properties...</source>
+        <translation>&amp;Propriétés...</translation>
+    </message>
+    <message>
+        <source>&amp;Tools</source>
+        <translation>&amp;Outils</translation>
+    </message>
+    <message>
+        <source>&amp;Options</source>
+        <translation>&amp;Options</translation>
+    </message>
+    <message>
+        <source>&amp;Help</source>
+        <translation>Aid&amp;e</translation>
+    </message>
+    <message>
+        <source>&amp;Contents</source>
+        <translation>&amp;Sommaire</translation>
+    </message>
+    <message>
+        <source>Check For Upgrade</source>
+        <translation>Rechercher une nouvelle version</translation>
+    </message>
+    <message>
+        <source>&amp;About Glyphary...</source>
+        <translation>À &amp;propos de Glyphary...</translation>
+    </message>
+    <message>
+        <source>Select Font To View</source>
+        <translation>Choisir la police à afficher</translation>
+    </message>
+    <message>
+        <source>Display Selected Font In Bold Text</source>
+        <translation>Afficher la police sélectionnée en gras</translation>
+    </message>
+    <message>
+        <source>Display Selected Font In Italic Text</source>
+        <translation>Afficher la police sélectionnée en italique</translation>
+    </message>
+    <message>
+        <source>Display Selected Font In Underlined Text</source>
+        <translation>Afficher la police sélectionnée soulignée</translation>
+    </message>
+    <message>
+        <source>Display Selected Font In Strikethrough Text</source>
+        <translation>Afficher la police sélectionnée barrée</translation>
+    </message>
+    <message>
+        <source>Toolbar</source>
+        <translation>Barre d’outils</translation>
+    </message>
+    <message>
+        <source>Styles</source>
+        <translation>Styles</translation>
+    </message>
+    <message>
+        <source>Displays the status of the bold setting.</source>
+        <translation>Indique si le gras est activé.</translation>
+    </message>
+    <message>
+        <source>Displays the status of the italic setting.</source>
+        <translation>Indique si l’italique est activé.</translation>
+    </message>
+    <message>
+        <source>Displays the status of the underline setting.</source>
+        <translation>Indique si le soulignement est activé.</translation>
+    </message>
+    <message>
+        <source>Displays the status of the strikethrough setting.</source>
+        <translation>Indique si le barré est activé.</translation>
+    </message>
+    <message>
+        <source>Status</source>
+        <translation>État</translation>
+    </message>
+    <message>
+        <source>Fonts</source>
+        <translation>Polices</translation>
+    </message>
+    <message>
+        <source>Preview</source>
+        <translation>Aperçu</translation>
+    </message>
+    <message>
+        <source>Splitter</source>
+        <translation>Séparateur</translation>
+    </message>
+    <message>
+        <source>Left and Right arrows move it; Home and End to its limits.</source>
+        <translation>Les flèches gauche et droite le déplacent ; Début et Fin jusqu’à ses limites.</translation>
+    </message>
+    <message>
+        <source>The first %1 of the %2 faces selected; select fewer to see the others.</source>
+        <translation>Les %1 premières des %2 polices sélectionnées ; sélectionnez-en moins pour voir les autres.</translation>
+    </message>
+    <message>
+        <source>%1 (%2)</source>
+        <translation>%1 (%2)</translation>
+    </message>
+    <message>
+        <source>Fail to display the font report.</source>
+        <translation>Impossible d’afficher la présentation des polices.</translation>
+    </message>
+    <message>
+        <source>This is a device specific font which can&apos;t be displayed.</source>
+        <translation>Cette police est propre à un périphérique et ne peut pas être affichée.</translation>
+    </message>
+    <message>
+        <source>This device does not appear to have any fonts associated with it.</source>
+        <translation>Aucune police ne semble associée à ce périphérique.</translation>
+    </message>
+    <message>
+        <source>Search faces</source>
+        <translation>Rechercher des polices</translation>
+    </message>
+    <message>
+        <source>Shows only the faces whose names hold every word typed. Ctrl+F comes here, Esc clears it, Down or Enter goes to the first match.</source>
+        <translation>N’affiche que les polices dont le nom contient chacun des mots saisis. Ctrl+F vient ici, Échap l’efface, Bas ou Entrée va à la première correspondance.</translation>
+    </message>
+    <message>
+        <source>Search faces (Ctrl+F)</source>
+        <translation>Rechercher des polices (Ctrl+F)</translation>
+    </message>
+    <message>
+        <source>Search faces by name (Ctrl+F)</source>
+        <translation>Rechercher des polices par nom (Ctrl+F)</translation>
+    </message>
+    <message>
+        <source>Clear</source>
+        <translation>Effacer</translation>
+    </message>
+    <message>
+        <source>No matching faces</source>
+        <translation>Aucune police correspondante</translation>
+    </message>
+    <message>
+        <source>%1 of %2 faces</source>
+        <translation>%1 sur %2 polices</translation>
+    </message>
+    <message>
+        <source>No face of this device matches the search.</source>
+        <translation>Aucune police de ce périphérique ne correspond à la recherche.</translation>
     </message>
 </context>
 <context>
