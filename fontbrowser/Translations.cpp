@@ -45,6 +45,7 @@ void InstallTranslations(const QLocale& locale)
     Install(OurTexts(), locale, QStringLiteral("glyphx"), QStringLiteral(":/i18n"));
     // A right-to-left language runs every window so, whether or not a catalogue has it; a
     // left-to-right one leaves the direction alone, as -reverse may have set it.
-    if (locale.textDirection() == Qt::RightToLeft)
+    // The command line's texts have no windows, and no GUI application to turn.
+    if (locale.textDirection() == Qt::RightToLeft && qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
         QGuiApplication::setLayoutDirection(Qt::RightToLeft);
 }

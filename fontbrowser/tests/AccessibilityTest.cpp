@@ -536,4 +536,72 @@ TEST_P(AboutLink, OpensItsAddressFromTheKeyboardOrTheScreenReader)
 INSTANTIATE_TEST_SUITE_P(Ways, AboutLink, ::testing::Bool(),
     [](const ::testing::TestParamInfo<bool>& info) { return std::string(info.param ? "Enter" : "PressAction"); });
 
+// The program in the user's language as a screen reader meets it: German in German; a right-to-left
+// language without a catalogue lays the windows out right to left, their texts in English.
+struct LanguageCase {
+    const char* lang;
+    QStringList menus; // the menu bar's, in order
+    const char* toolsKey;
+    const char* tools;
+    const char* fonts;
+    const char* preview;
+    const char* options; // the dialog's title
+    const char* text; // its text box's
+    const char* cancel;
+    bool rightToLeft;
+};
+
+void PrintTo(const LanguageCase& c, std::ostream* os)
+{
+    *os << c.lang;
+}
+
+class InTheLanguage : public ScreenReader, public ::testing::WithParamInterface<LanguageCase> { };
+
+TEST_P(InTheLanguage, TheMainWindowAndOptionsReadAndRunInIt)
+{
+    const LanguageCase& c = GetParam();
+    for (const char* name : { "LANGUAGE", "LC_ALL", "LC_MESSAGES" })
+        env.remove(QString::fromLatin1(name));
+    env.insert(QStringLiteral("LANG"), QString::fromLatin1(c.lang));
+    ASSERT_NO_FATAL_FAILURE(StartAndFindMainWindow());
+    const atspi::Accessible frame = Window(QStringLiteral("frame"), QStringLiteral("Orvane Glyphary"));
+    const atspi::Accessible bar = frame.Find(QStringLiteral("menu bar"), QString(), Pages);
+    ASSERT_TRUE(bar.Valid());
+    QStringList menus;
+    for (const atspi::Accessible& item : bar.Children())
+        menus << item.Name();
+    EXPECT_EQ(menus, c.menus);
+
+    const atspi::Accessible tree = frame.Find(QStringLiteral("tree"), QString::fromUtf8(c.fonts), Pages);
+    const atspi::Accessible preview = frame.Find(QStringLiteral("filler"), QString::fromUtf8(c.preview), Pages);
+    ASSERT_TRUE(tree.Valid() && preview.Valid()) << "no tree or preview";
+    EXPECT_EQ(tree.Extents().center().x() > preview.Extents().center().x(), c.rightToLeft)
+        << "tree " << tree.Extents().x() << ", preview " << preview.Extents().x();
+
+    ASSERT_NO_FATAL_FAILURE(Menu(c.toolsKey, c.tools, "o"));
+    const atspi::Accessible dialog = Window(QStringLiteral("dialog"), QString::fromUtf8(c.options));
+    ASSERT_TRUE(dialog.Valid()) << "no dialog '" << c.options << "'";
+    const atspi::Accessible text = dialog.Find(QStringLiteral("text"), QString::fromUtf8(c.text));
+    const atspi::Accessible ok = dialog.Find(QStringLiteral("push button"), QStringLiteral("OK"));
+    EXPECT_TRUE(dialog.Find(QStringLiteral("push button"), QString::fromUtf8(c.cancel)).Valid()) << c.cancel;
+    ASSERT_TRUE(text.Valid() && ok.Valid()) << "no text box '" << c.text << "' or OK";
+    EXPECT_EQ(ok.Extents().center().x() < text.Extents().center().x(), c.rightToLeft)
+        << "OK " << ok.Extents().x() << ", text box " << text.Extents().x();
+    Key("Escape");
+    EXPECT_TRUE(WaitFor([&] { return !dialog.Showing(); }, 10000)) << "Esc does not close it";
+    End(glyphx);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, InTheLanguage,
+    ::testing::Values(
+        LanguageCase { "de_DE.UTF-8",
+            { QStringLiteral("Datei"), QStringLiteral("Ansicht"), QStringLiteral("Extras"), QStringLiteral("Hilfe") },
+            "alt+e", "Extras", "Schriftarten", "Vorschau", "Programmoptionen", "Eigener Anzeigetext", "Abbrechen",
+            false },
+        LanguageCase { "he_IL.UTF-8",
+            { QStringLiteral("File"), QStringLiteral("View"), QStringLiteral("Tools"), QStringLiteral("Help") },
+            "alt+t", "Tools", "Fonts", "Preview", "Program Options", "Custom Display Text", "Cancel", true }),
+    [](const ::testing::TestParamInfo<LanguageCase>& i) { return std::string(i.param.lang).substr(0, 5); });
+
 } // namespace

@@ -190,6 +190,41 @@ TEST(GlyphxCommandLine, AnswersOptionsAndAMissingDisplayWithoutOne)
     }
 }
 
+// The answers before any window are in the user's language; one without a catalogue gets English.
+TEST(GlyphxCommandLine, AnswersInTheUsersLanguage)
+{
+    struct Case {
+        const char* lang;
+        QStringList args;
+        int exitCode;
+        bool toError;
+        const char* pattern;
+    };
+    const Case cases[] = {
+        { "de_DE.UTF-8", { QStringLiteral("--help") }, 0, false,
+            "^Aufruf: glyphx \\[OPTION\\] \\[DATEI\\.\\.\\.\\]\n" },
+        { "fr_FR.UTF-8", { QStringLiteral("--bogus") }, 2, true,
+            "^glyphx.: option inconnue --bogus\nUtilisation.: glyphx" },
+        { "de_DE.UTF-8", {}, 1, true, "^glyphx: Es kann keine Anzeige geöffnet werden" },
+        { "he_IL.UTF-8", { QStringLiteral("--help") }, 0, false, "^Usage: glyphx \\[OPTION\\] \\[FILE\\.\\.\\.\\]\n" },
+    };
+    for (const Case& c : cases) {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        for (const char* name :
+            { "DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "LANGUAGE", "LC_ALL", "LC_MESSAGES" })
+            env.remove(QString::fromLatin1(name));
+        env.insert(QStringLiteral("LANG"), QString::fromLatin1(c.lang));
+        QProcess p;
+        p.setProcessEnvironment(env);
+        p.start(GlyphxProgram(), c.args);
+        ASSERT_TRUE(p.waitForFinished(30000)) << c.lang;
+        EXPECT_EQ(p.exitCode(), c.exitCode) << c.lang;
+        const QString text = QString::fromUtf8(c.toError ? p.readAllStandardError() : p.readAllStandardOutput());
+        EXPECT_TRUE(QRegularExpression(QString::fromUtf8(c.pattern)).match(text).hasMatch())
+            << c.lang << ": " << text.toStdString();
+    }
+}
+
 // The keypad's Enter as the X server sends it: on the focused Cancel it cancels, in the text box
 // it presses OK.
 TEST_F(GlyphxProcess, TheKeypadEnterInTheOptionsDialogActsAsEnter)
