@@ -34,7 +34,10 @@ void frmMain::LoadFontTree()
 
 void frmMain::AddDeviceFonts(const QString& strDevice, std::int32_t lType, gdi::HDC hDC)
 {
-    ui::Node& device = tvFontTree->AddNode(strDevice, strDevice, lType);
+    // The screen's branch is shown in the user's language; its key, which the program looks it up
+    // by, stays. A printer is named as CUPS names it.
+    const QString shown = strDevice == ScreenKey ? QCoreApplication::translate("frmMain", "Screen Fonts") : strDevice;
+    ui::Node& device = tvFontTree->AddNode(strDevice, shown, lType);
     device.Tag = DeviceTag;
     colFonts fonts;
     fonts.GetFonts(hDC);

@@ -469,6 +469,11 @@ TEST_P(OwnTexts, TheMainWindowIsInTheLanguage)
                     items[std::to_string(items.size()) + " text"] = a->text();
                 ExpectOwnAccessKeys(items, menu->title().toStdString());
             }
+            // The screen's branch, found by its key, and the default sentence of the samples.
+            ExpectTranslated(
+                f->tvFontTree->Nodes(frmMain::ScreenKey).Text(), QStringLiteral("Screen Fonts"), "screen branch");
+            ExpectTranslated(clsSettings().CustomText(), QStringLiteral("Your own custom text here, See option menu."),
+                "default sentence");
             // A search that matches nothing, and one that matches: the tree's note and the count.
             f->txtSearch->SetText(QStringLiteral("zzqqzz"));
             testing_support::Pump(300);

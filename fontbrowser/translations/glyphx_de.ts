@@ -305,6 +305,13 @@ Diese Dateien werden aus Ihrem Schriftartenordner gelöscht:<byte value="xd"/>
     </message>
 </context>
 <context>
+    <name>clsSettings</name>
+    <message>
+        <source>Your own custom text here, See option menu.</source>
+        <translation>Ihr eigener Text hier, siehe Extras, Optionen.</translation>
+    </message>
+</context>
+<context>
     <name>frmAbout</name>
     <message>
         <source>Glyphary icon</source>
@@ -800,6 +807,10 @@ Diese Dateien werden aus Ihrem Schriftartenordner gelöscht:<byte value="xd"/>
     <message>
         <source>No face of this device matches the search.</source>
         <translation>Keine Schriftart dieses Geräts passt zur Suche.</translation>
+    </message>
+    <message>
+        <source>Screen Fonts</source>
+        <translation>Bildschirmschriften</translation>
     </message>
 </context>
 <context>

@@ -304,6 +304,13 @@ Ces fichiers seront supprimés de votre dossier de polices&#xa0;:<byte value="xd
     </message>
 </context>
 <context>
+    <name>clsSettings</name>
+    <message>
+        <source>Your own custom text here, See option menu.</source>
+        <translation>Votre propre texte ici, voir Outils, Options.</translation>
+    </message>
+</context>
+<context>
     <name>frmAbout</name>
     <message>
         <source>Glyphary icon</source>
@@ -799,6 +806,10 @@ Ces fichiers seront supprimés de votre dossier de polices&#xa0;:<byte value="xd
     <message>
         <source>No face of this device matches the search.</source>
         <translation>Aucune police de ce périphérique ne correspond à la recherche.</translation>
+    </message>
+    <message>
+        <source>Screen Fonts</source>
+        <translation>Polices de l’écran</translation>
     </message>
 </context>
 <context>
