@@ -10,6 +10,7 @@
 #include <QProcess>
 #include <QString>
 #include <QTemporaryDir>
+#include <gtest/gtest.h>
 #include <memory>
 
 class AccessibilityBus {
@@ -37,3 +38,14 @@ private:
     QString m_address, m_error;
     qint64 m_busPid = 0;
 };
+
+// One accessibility bus for the whole run of a test program that includes this: a process's
+// libatspi keeps to the first bus it meets.
+class AccessibilityEnvironment final : public ::testing::Environment {
+public:
+    void SetUp() override { bus = std::make_unique<AccessibilityBus>(); }
+    void TearDown() override { bus.reset(); }
+    static inline std::unique_ptr<AccessibilityBus> bus;
+};
+[[maybe_unused]] inline const ::testing::Environment* const accessibilityEnvironment
+    = ::testing::AddGlobalTestEnvironment(new AccessibilityEnvironment);

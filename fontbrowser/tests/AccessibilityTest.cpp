@@ -13,16 +13,6 @@
 
 namespace {
 
-// One accessibility bus for the whole run: a process's libatspi keeps to the first it meets.
-class AccessibilityEnvironment final : public ::testing::Environment {
-public:
-    void SetUp() override { bus = std::make_unique<AccessibilityBus>(); }
-    void TearDown() override { bus.reset(); }
-    static inline std::unique_ptr<AccessibilityBus> bus;
-};
-[[maybe_unused]] const ::testing::Environment* const registered
-    = ::testing::AddGlobalTestEnvironment(new AccessibilityEnvironment);
-
 // Qt marks the tree's current row and the page's document focused whatever has the focus.
 const QStringList AlwaysFocused = { QStringLiteral("table cell"), QStringLiteral("document web") };
 // The pages' markup is the program's content, not its controls: searches for controls stop there.

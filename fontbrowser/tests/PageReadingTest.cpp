@@ -12,16 +12,6 @@
 
 namespace {
 
-// One accessibility bus for the whole run: a process's libatspi keeps to the first it meets.
-class AccessibilityEnvironment final : public ::testing::Environment {
-public:
-    void SetUp() override { bus = std::make_unique<AccessibilityBus>(); }
-    void TearDown() override { bus.reset(); }
-    static inline std::unique_ptr<AccessibilityBus> bus;
-};
-[[maybe_unused]] const ::testing::Environment* const registered
-    = ::testing::AddGlobalTestEnvironment(new AccessibilityEnvironment);
-
 const QString IsEnabled = QStringLiteral("IsEnabled");
 const QStringList AlwaysFocused = { QStringLiteral("table cell"), QStringLiteral("document web") };
 const QString ScreenReaderEnabled = QStringLiteral("ScreenReaderEnabled");
