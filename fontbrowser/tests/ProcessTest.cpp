@@ -682,29 +682,33 @@ TEST_F(GlyphxUnderOpenbox, ABoxIsCentredOnItsWindowAndTransientForIt)
     Store("MainWidth", "9000");
     Store("MainHeight", "7500");
     ASSERT_NO_FATAL_FAILURE(StartGlyphx({ testing_support::FileThatIsNoFont(QStringLiteral("bad.ttf")) }));
-    const QString window = WaitForTitledWindow();
-    ASSERT_FALSE(window.isEmpty());
-    QString box;
+    // The box may map before the main window does (a slow start), so the two are told apart by
+    // which is transient for which, not by which came first.
+    QStringList titled;
     ASSERT_TRUE(WaitFor(
         [&] {
-            const QStringList titled = Xdotool({ QStringLiteral("search"), QStringLiteral("--onlyvisible"),
-                                                   QStringLiteral("--name"), QStringLiteral("^Orvane Glyphary$") })
-                                           .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-            for (const QString& id : titled)
-                if (id != window)
-                    box = id;
-            return !box.isEmpty();
+            titled = Xdotool({ QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
+                                 QStringLiteral("^Orvane Glyphary$") })
+                         .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+            return titled.size() >= 2;
         },
         30000))
         << "no box for the file that is no font";
+    ASSERT_EQ(titled.size(), 2);
+    const auto transientFor = [&](const QString& id) {
+        const QString transient
+            = Tool(QStringLiteral("xprop"), { QStringLiteral("-id"), id, QStringLiteral("WM_TRANSIENT_FOR") });
+        const QRegularExpressionMatch owner
+            = QRegularExpression(QStringLiteral("window id # (0x[0-9a-f]+)")).match(transient);
+        return owner.hasMatch() ? QString::number(owner.captured(1).toULongLong(nullptr, 16)) : QString();
+    };
+    const QString firstOwner = transientFor(titled[0]), secondOwner = transientFor(titled[1]);
+    ASSERT_NE(firstOwner.isEmpty(), secondOwner.isEmpty()) << "exactly one of the two windows is a transient";
+    const QString box = firstOwner.isEmpty() ? titled[1] : titled[0];
+    const QString window = firstOwner.isEmpty() ? titled[0] : titled[1];
+    EXPECT_EQ(firstOwner.isEmpty() ? secondOwner : firstOwner, window) << "transient for another window";
     Extents we, be;
     ASSERT_TRUE(WaitFor([&] { return FrameExtents(window, we) && FrameExtents(box, be); }, 20000));
-    const QString transient
-        = Tool(QStringLiteral("xprop"), { QStringLiteral("-id"), box, QStringLiteral("WM_TRANSIENT_FOR") });
-    const QRegularExpressionMatch owner
-        = QRegularExpression(QStringLiteral("window id # (0x[0-9a-f]+)")).match(transient);
-    ASSERT_TRUE(owner.hasMatch()) << transient.toStdString();
-    EXPECT_EQ(owner.captured(1).toULongLong(nullptr, 16), window.toULongLong()) << "transient for another window";
     QRect outerWindow, outerBox;
     EXPECT_TRUE(WaitFor(
         [&] {
