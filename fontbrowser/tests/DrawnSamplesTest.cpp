@@ -4,7 +4,7 @@
 #include "MainWindowFixture.h"
 #include "NamedFonts.h"
 #include "PageProbe.h"
-#include "ui/PrintDialog.h"
+#include "PrintToFile.h"
 #include "ui/WebBrowser.h"
 
 #include <QDir>
@@ -12,7 +12,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QPrinter>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -364,27 +363,9 @@ TEST_F(DrawnSamplesPage, TheDevicePageAndPrintKeepTheDrawnSamples)
 
     // Printed to a PDF file: the pictures are in it.
     QTemporaryDir out;
-    class ToFile final : public ui::PrintDialogPresenter {
-    public:
-        explicit ToFile(QString file)
-            : m_file(std::move(file))
-            , m_installed(this)
-        {
-        }
-        bool Choose(QPrinter& printer) override
-        {
-            printer.setOutputFormat(QPrinter::PdfFormat);
-            printer.setOutputFileName(m_file);
-            return true;
-        }
-
-    private:
-        QString m_file;
-        ui::ScopedPrintDialogPresenter m_installed;
-    };
     const QString pdf = out.filePath(QStringLiteral("page.pdf"));
     {
-        ToFile dialog(pdf);
+        testing_support::PrintToFile dialog(pdf);
         ASSERT_NO_FATAL_FAILURE(Show(*f, QStringLiteral("Screen Fonts") + Terminal));
         FaceBlocks(*f);
         f->mnuFilePrint->Action()->trigger();

@@ -76,6 +76,21 @@ const QString BlocksScript = QStringLiteral(
     "firstWidth:w(first,0,first.length),spaceWidth:sp<0?-1:w(first,sp,sp+1),capitalsWidth:caps?w(caps,0,26):-1,"
     "elements:e.querySelectorAll('*').length-e.querySelectorAll('br').length};}))");
 
+// The blocks as a script of BlocksScript's kind measures them.
+QList<Block> Measured(QWebEnginePage* page, const QString& script)
+{
+    QList<Block> blocks;
+    const QJsonArray all = QJsonDocument::fromJson(testing_support::Eval(page, script).toString().toUtf8()).array();
+    for (const QJsonValue& v : all) {
+        const QJsonObject o = v.toObject();
+        blocks.push_back({ o[QStringLiteral("face")].toString(), o[QStringLiteral("size")].toDouble(),
+            o[QStringLiteral("first")].toString(), o[QStringLiteral("firstWidth")].toDouble(),
+            o[QStringLiteral("spaceWidth")].toDouble(), o[QStringLiteral("capitalsWidth")].toDouble(),
+            o[QStringLiteral("elements")].toInt() });
+    }
+    return blocks;
+}
+
 // Waits for the page and its fonts (the fallback font is a data URL, loaded once a block uses it).
 QList<Block> Blocks(QWebEnginePage* page)
 {
@@ -88,17 +103,7 @@ QList<Block> Blocks(QWebEnginePage* page)
         },
         20000);
     EXPECT_TRUE(ready) << "no page";
-    QList<Block> blocks;
-    const QJsonArray all
-        = QJsonDocument::fromJson(testing_support::Eval(page, BlocksScript).toString().toUtf8()).array();
-    for (const QJsonValue& v : all) {
-        const QJsonObject o = v.toObject();
-        blocks.push_back({ o[QStringLiteral("face")].toString(), o[QStringLiteral("size")].toDouble(),
-            o[QStringLiteral("first")].toString(), o[QStringLiteral("firstWidth")].toDouble(),
-            o[QStringLiteral("spaceWidth")].toDouble(), o[QStringLiteral("capitalsWidth")].toDouble(),
-            o[QStringLiteral("elements")].toInt() });
-    }
-    return blocks;
+    return Measured(page, BlocksScript);
 }
 
 // Hinting rounds each advance to a whole pixel, up or down.
@@ -206,16 +211,7 @@ TEST_F(OwnGlyphsPage, TheDevicePageGivesEachLackingFaceItsOwnLine)
         ASSERT_TRUE(found.toBool()) << "the face has no block";
         QString one = BlocksScript;
         one.replace(QStringLiteral("font[size]:not([face=Arial])"), QStringLiteral("font[data-m]"));
-        const QJsonArray all = QJsonDocument::fromJson(testing_support::Eval(page, one).toString().toUtf8()).array();
-        QList<Block> blocks;
-        for (const QJsonValue& v : all) {
-            const QJsonObject o = v.toObject();
-            blocks.push_back({ o[QStringLiteral("face")].toString(), o[QStringLiteral("size")].toDouble(),
-                o[QStringLiteral("first")].toString(), o[QStringLiteral("firstWidth")].toDouble(),
-                o[QStringLiteral("spaceWidth")].toDouble(), o[QStringLiteral("capitalsWidth")].toDouble(),
-                o[QStringLiteral("elements")].toInt() });
-        }
-        ExpectOwnBlocks(blocks, face, 1);
+        ExpectOwnBlocks(Measured(page, one), face, 1);
     }
     // A face that draws its lines keeps its entry as it always was.
     EXPECT_TRUE(html.contains(QStringLiteral(

@@ -1,6 +1,7 @@
 #include "ui/WebBrowser.h"
 #include "BrowserFixture.h"
 #include "PageProbe.h"
+#include "PrintToFile.h"
 #include "TestSupport.h"
 #include "runtime/ErrObject.h"
 #include "ui/Form.h"
@@ -13,7 +14,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QMimeData>
-#include <QPrinter>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSignalSpy>
@@ -179,24 +179,7 @@ private:
     QtMessageHandler m_previous = nullptr;
 };
 
-// Prints through the dialog's answer into a PDF file.
-class PrintToFile final : public ui::PrintDialogPresenter {
-public:
-    explicit PrintToFile(QString file)
-        : m_file(std::move(file))
-    {
-    }
-    bool Choose(QPrinter& printer) override
-    {
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(m_file);
-        return true;
-    }
-
-private:
-    QString m_file;
-    ui::ScopedPrintDialogPresenter m_installed { this };
-};
+using testing_support::PrintToFile;
 
 // Lines of one unbreakable word, far wider than the pane and than a sheet of paper.
 const QString WideWord = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZABCDEFGHIJKLMNOPQRSTUVWXYZ");
