@@ -1,9 +1,7 @@
 // The program as a screen reader meets it: the built glyphx on an X server of its own, on a private
 // accessibility bus, read through libatspi and driven from the keyboard (xdotool) or by the screen
 // reader's own actions.
-#include "AccessibilityBus.h"
-#include "AtspiDriver.h"
-#include "GlyphxProcess.h"
+#include "AccessibleGlyphx.h"
 #include "TestSupport.h"
 #include "runtime/Settings.h"
 
@@ -18,49 +16,13 @@ const QStringList AlwaysFocused = { QStringLiteral("table cell"), QStringLiteral
 // The pages' markup is the program's content, not its controls: searches for controls stop there.
 const QStringList Pages = { QStringLiteral("document web") };
 
-class ScreenReader : public GlyphxProcess {
+class ScreenReader : public AccessibleGlyphx {
 protected:
     void SetUp() override
     {
-        ASSERT_NO_FATAL_FAILURE(GlyphxProcess::SetUp());
-        AccessibilityBus* bus = AccessibilityEnvironment::bus.get();
-        ASSERT_TRUE(bus && bus->Running()) << (bus ? bus->Error().toStdString() : "no bus");
-        ASSERT_TRUE(atspi::Connect(bus->Address())) << "libatspi does not start";
-        // Found through the session bus, as on a desktop, and on whether or not a screen reader
-        // has said it runs.
-        env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), bus->SessionAddress());
+        ASSERT_NO_FATAL_FAILURE(AccessibleGlyphx::SetUp());
+        // Whether or not a screen reader has said it runs.
         env.insert(QStringLiteral("QT_LINUX_ACCESSIBILITY_ALWAYS_ON"), QStringLiteral("1"));
-        env.remove(QStringLiteral("AT_SPI_BUS_ADDRESS"));
-    }
-
-    // Starts glyphx and waits for its main window, on screen and on the bus.
-    void StartAndFindMainWindow()
-    {
-        ASSERT_NO_FATAL_FAILURE(StartGlyphx());
-        mainWindow = WaitForTitledWindow();
-        ASSERT_FALSE(mainWindow.isEmpty()) << "no main window; stderr: " << glyphx.readAllStandardError().toStdString();
-        ASSERT_TRUE(Window(QStringLiteral("frame"), QStringLiteral("Orvane Glyphary")).Valid())
-            << "the main window is not on the accessibility bus";
-        Xdotool({ QStringLiteral("windowfocus"), QStringLiteral("--sync"), mainWindow });
-    }
-
-    atspi::Accessible App() { return atspi::Application(glyphx.processId()); }
-
-    // The program's window with the role and name, once it shows.
-    atspi::Accessible Window(const QString& role, const QString& name)
-    {
-        atspi::Accessible found;
-        WaitFor(
-            [&] {
-                for (const atspi::Accessible& w : App().Children())
-                    if (w.Role() == role && w.Name() == name && w.Showing()) {
-                        found = w;
-                        return true;
-                    }
-                return false;
-            },
-            30000);
-        return found;
     }
 
     void Key(const char* keys) { Xdotool({ QStringLiteral("key"), QString::fromLatin1(keys) }); }
@@ -112,8 +74,6 @@ protected:
     }
 
     static QString Outline(const atspi::Accessible& window) { return window.Outline(Pages).join(QLatin1Char('\n')); }
-
-    QString mainWindow;
 };
 
 // Every window: each control by role and name, as a screen reader lists them, and the order

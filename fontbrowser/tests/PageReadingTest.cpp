@@ -2,9 +2,7 @@
 // Orca does after login: the built glyphx on an X server of its own, with the desktop's status
 // (org.a11y.Status on the session bus) off when it starts and switched on while it runs; each page
 // read through libatspi line by line, and Tab taking the focus into the page and out of it again.
-#include "AccessibilityBus.h"
-#include "AtspiDriver.h"
-#include "GlyphxProcess.h"
+#include "AccessibleGlyphx.h"
 
 #include <algorithm>
 #include <functional>
@@ -54,20 +52,15 @@ bool InOrder(const QStringList& lines, const QStringList& expected)
     return next == expected.size();
 }
 
-class PageReader : public GlyphxProcess {
+class PageReader : public AccessibleGlyphx {
 protected:
     void SetUp() override
     {
-        ASSERT_NO_FATAL_FAILURE(GlyphxProcess::SetUp());
-        bus = AccessibilityEnvironment::bus.get();
-        ASSERT_TRUE(bus && bus->Running()) << (bus ? bus->Error().toStdString() : "no bus");
-        ASSERT_TRUE(atspi::Connect(bus->Address())) << "libatspi does not start";
+        ASSERT_NO_FATAL_FAILURE(AccessibleGlyphx::SetUp());
         // A desktop without a screen reader: the accessibility bus is there, the status is off,
         // and nothing in the environment asks Qt or WebEngine for more.
         ASSERT_TRUE(bus->SetStatus(IsEnabled, false) && bus->SetStatus(ScreenReaderEnabled, false));
-        env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), bus->SessionAddress());
-        for (const char* name :
-            { "AT_SPI_BUS_ADDRESS", "QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "QTWEBENGINE_ENABLE_LINUX_ACCESSIBILITY" })
+        for (const char* name : { "QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "QTWEBENGINE_ENABLE_LINUX_ACCESSIBILITY" })
             env.remove(QString::fromLatin1(name));
     }
 
@@ -80,33 +73,11 @@ protected:
         }
     }
 
-    // Starts glyphx and waits for its main window, on screen and on the bus.
+    // Starts glyphx and waits for its main window, with its page.
     void StartAndFindMainWindow(const QStringList& args = {})
     {
-        ASSERT_NO_FATAL_FAILURE(StartGlyphx(args));
-        mainWindow = WaitForTitledWindow();
-        ASSERT_FALSE(mainWindow.isEmpty()) << "no main window; stderr: " << glyphx.readAllStandardError().toStdString();
-        window = Window(QStringLiteral("frame"), QStringLiteral("Orvane Glyphary"));
-        ASSERT_TRUE(window.Valid()) << "the main window is not on the accessibility bus";
+        ASSERT_NO_FATAL_FAILURE(AccessibleGlyphx::StartAndFindMainWindow(args));
         ASSERT_TRUE(window.Find(QStringLiteral("document web"), QString()).Valid()) << "no page in the main window";
-        Xdotool({ QStringLiteral("windowfocus"), QStringLiteral("--sync"), mainWindow });
-    }
-
-    // The program's window with the role and name, once it shows.
-    atspi::Accessible Window(const QString& role, const QString& name)
-    {
-        atspi::Accessible found;
-        WaitFor(
-            [&] {
-                for (const atspi::Accessible& w : atspi::Application(glyphx.processId()).Children())
-                    if (w.Role() == role && w.Name() == name && w.Showing()) {
-                        found = w;
-                        return true;
-                    }
-                return false;
-            },
-            30000);
-        return found;
     }
 
     // Keys one after another, as "Right Down".
@@ -159,10 +130,6 @@ protected:
         walk(window);
         return focused.join(QStringLiteral(", "));
     }
-
-    AccessibilityBus* bus = nullptr;
-    QString mainWindow;
-    atspi::Accessible window;
 };
 
 class ScreenReaderStartsLater : public PageReader, public ::testing::WithParamInterface<const char*> { };
