@@ -1,11 +1,11 @@
 // The catalogue and the page builder at scale: GetFonts with its sort over 10,000 families, and
 // the device page of 2,000 faces. The families come through the graphics layer's seam, so the
 // figures are of our code, not of the machine's fonts.
+#include "OffscreenBench.h"
 #include "colFonts.h"
 #include "frmMain.h"
 #include "modMain.h"
 #include "runtime/MsgBox.h"
-#include "ui/Process.h"
 
 #include <QApplication>
 #include <QRandomGenerator>
@@ -93,11 +93,8 @@ BENCHMARK(BM_DevicePage)->Arg(2000)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
     QTemporaryDir config;
-    qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
-    ui::PrepareProcess();
+    PrepareOffscreenBench(config);
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

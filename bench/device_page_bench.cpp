@@ -2,12 +2,13 @@
 // built and handed to the browser, the first time after the fonts changed (every face's coverage
 // looked up afresh) and again. Counts the faces, and those that lack the letters of the usual
 // lines, which get a line of their own and the missing-glyph font.
+#include "BenchWindow.h"
+#include "OffscreenBench.h"
 #include "OwnGlyphs.h"
 #include "frmMain.h"
 #include "gdi/Gdi.h"
 #include "modMain.h"
 #include "runtime/MsgBox.h"
-#include "ui/Process.h"
 
 #include <QApplication>
 #include <QTemporaryDir>
@@ -62,16 +63,12 @@ BENCHMARK(BM_DevicePageAgain)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
     QTemporaryDir config;
-    qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
-    ui::PrepareProcess();
+    PrepareOffscreenBench(config);
     QApplication app(argc, argv);
     Quiet quiet;
     rt::SetMsgBoxPresenter(&quiet);
-    modMain::Main();
-    g_form = modMain::MainForm();
+    g_form = StartMainWindow("device_page_bench", false);
     if (!g_form)
         return 1;
     g_screen = g_form->tvFontTree->Nodes(QStringLiteral("Screen Fonts")).Index();
