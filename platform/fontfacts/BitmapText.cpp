@@ -54,6 +54,18 @@ QImage ImageOf(const FT_Bitmap& b, bool& colour)
     return image;
 }
 
+// A coverage image as ink of the colour.
+QImage Tinted(const QImage& coverage, const QColor& ink)
+{
+    QImage tinted(coverage.size(), QImage::Format_ARGB32_Premultiplied);
+    tinted.fill(ink);
+    QPainter t(&tinted);
+    t.setCompositionMode(QPainter::CompositionMode_DestinationIn);
+    t.drawImage(0, 0, coverage);
+    t.end();
+    return tinted;
+}
+
 } // namespace
 
 QList<int> BitmapStrikes(const QString& path, int index)
@@ -62,15 +74,10 @@ QList<int> BitmapStrikes(const QString& path, int index)
     const detail::OpenFile file(path);
     detail::Library library;
     detail::Face face;
-    if (!file.Ok() || !library.ft || index < 0
-        || FT_New_Face(library.ft, file.Name().constData(), index, &face.face) != 0)
+    if (!face.Open(file, library, index) || FT_IS_SCALABLE(face.face))
         return strikes;
-    if (FT_IS_SCALABLE(face.face))
-        return strikes;
-    for (FT_Int i = 0; i < face.face->num_fixed_sizes; ++i) {
-        const FT_Bitmap_Size& s = face.face->available_sizes[i];
-        strikes.append(s.y_ppem ? static_cast<int>((s.y_ppem + 32) >> 6) : s.height);
-    }
+    for (FT_Int i = 0; i < face.face->num_fixed_sizes; ++i)
+        strikes.append(detail::StrikeHeight(face.face->available_sizes[i]));
     std::sort(strikes.begin(), strikes.end());
     return strikes;
 }
@@ -119,34 +126,15 @@ QImage DrawLine(FT_Face face, const Strike& strike, const QString& text, const B
         auto draw = [&](const Glyph& g, int dx) {
             const int y0 = baseline - g.top;
             if (!style.italic) {
-                if (g.colour) {
-                    painter.drawImage(g.x + dx, y0, g.coverage);
-                } else {
-                    QImage tinted(g.coverage.size(), QImage::Format_ARGB32_Premultiplied);
-                    tinted.fill(style.ink);
-                    QPainter t(&tinted);
-                    t.setCompositionMode(QPainter::CompositionMode_DestinationIn);
-                    t.drawImage(0, 0, g.coverage);
-                    t.end();
-                    painter.drawImage(g.x + dx, y0, tinted);
-                }
+                painter.drawImage(g.x + dx, y0, g.colour ? g.coverage : Tinted(g.coverage, style.ink));
                 return;
             }
             // Slanted a row at a time: the higher the row, the further right.
             for (int row = 0; row < g.coverage.height(); ++row) {
                 const int y = y0 + row;
                 const int shift = (height - y) / 4;
-                QImage line = g.coverage.copy(0, row, g.coverage.width(), 1);
-                if (!g.colour) {
-                    QImage tinted(line.size(), QImage::Format_ARGB32_Premultiplied);
-                    tinted.fill(style.ink);
-                    QPainter t(&tinted);
-                    t.setCompositionMode(QPainter::CompositionMode_DestinationIn);
-                    t.drawImage(0, 0, line);
-                    t.end();
-                    line = tinted;
-                }
-                painter.drawImage(g.x + dx + shift, y, line);
+                const QImage line = g.coverage.copy(0, row, g.coverage.width(), 1);
+                painter.drawImage(g.x + dx + shift, y, g.colour ? line : Tinted(line, style.ink));
             }
         };
         for (const Glyph& g : glyphs) {
@@ -174,8 +162,7 @@ QList<QImage> DrawBitmapLines(
     const detail::OpenFile file(path);
     detail::Library library;
     detail::Face holder;
-    if (!file.Ok() || !library.ft || index < 0 || pixelSize <= 0
-        || FT_New_Face(library.ft, file.Name().constData(), index, &holder.face) != 0)
+    if (pixelSize <= 0 || !holder.Open(file, library, index))
         return {};
     FT_Face face = holder.face;
     if (FT_IS_SCALABLE(face) || face->num_fixed_sizes <= 0)
@@ -184,8 +171,7 @@ QList<QImage> DrawBitmapLines(
     // The largest strike not above the size, else the smallest; enlarged by whole pixels beyond the largest.
     int chosen = -1, chosenHeight = 0, smallest = -1, smallestHeight = 0, largestHeight = 0;
     for (FT_Int i = 0; i < face->num_fixed_sizes; ++i) {
-        const FT_Bitmap_Size& s = face->available_sizes[i];
-        const int height = s.y_ppem ? static_cast<int>((s.y_ppem + 32) >> 6) : s.height;
+        const int height = detail::StrikeHeight(face->available_sizes[i]);
         if (height <= 0)
             continue;
         largestHeight = std::max(largestHeight, height);

@@ -235,7 +235,7 @@ FaceFacts ReadFaceFacts(const QString& path, int index)
     }
     Library library;
     Face face;
-    if (!library.ft || index < 0 || FT_New_Face(library.ft, file.Name().constData(), index, &face.face) != 0) {
+    if (!face.Open(file, library, index)) {
         facts.why = QStringLiteral("not a font file this program reads");
         return facts;
     }
@@ -243,10 +243,8 @@ FaceFacts ReadFaceFacts(const QString& path, int index)
     facts.read = true;
     facts.faces = static_cast<int>(std::max<FT_Long>(f->num_faces, 1));
     facts.format = FormatOf(f);
-    for (FT_Int i = 0; i < f->num_fixed_sizes; ++i) {
-        const FT_Bitmap_Size& size = f->available_sizes[i];
-        facts.bitmapSizes.append(size.y_ppem ? static_cast<int>((size.y_ppem + 32) >> 6) : size.height);
-    }
+    for (FT_Int i = 0; i < f->num_fixed_sizes; ++i)
+        facts.bitmapSizes.append(detail::StrikeHeight(f->available_sizes[i]));
     facts.glyphs = f->num_glyphs;
     facts.family = Latin1Capped(f->family_name);
     facts.style = Latin1Capped(f->style_name);

@@ -67,11 +67,23 @@ struct Library {
 
 struct Face {
     FT_Face face = nullptr;
+    // Opens the face of the file at the index; false, holding none, where that fails.
+    bool Open(const OpenFile& file, const Library& library, int index)
+    {
+        return file.Ok() && library.ft && index >= 0
+            && FT_New_Face(library.ft, file.Name().constData(), index, &face) == 0;
+    }
     ~Face()
     {
         if (face)
             FT_Done_Face(face);
     }
 };
+
+// A bitmap strike's height in whole pixels, as its ppem gives it where the file says one.
+inline int StrikeHeight(const FT_Bitmap_Size& size)
+{
+    return size.y_ppem ? static_cast<int>((size.y_ppem + 32) >> 6) : size.height;
+}
 
 } // namespace fontfacts::detail

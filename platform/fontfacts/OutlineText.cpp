@@ -59,8 +59,7 @@ int CubicTo(const FT_Vector* c1, const FT_Vector* c2, const FT_Vector* to, void*
 
 bool OpenScalable(const detail::OpenFile& file, detail::Library& library, detail::Face& face, int index)
 {
-    return file.Ok() && library.ft && index >= 0
-        && FT_New_Face(library.ft, file.Name().constData(), index, &face.face) == 0 && FT_IS_SCALABLE(face.face);
+    return face.Open(file, library, index) && FT_IS_SCALABLE(face.face);
 }
 
 // The size chosen, and the face's lines at it.
