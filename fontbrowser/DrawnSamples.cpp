@@ -10,7 +10,6 @@
 
 #include <QBuffer>
 #include <QCache>
-#include <QCoreApplication>
 #include <QFile>
 #include <QHash>
 #include <QImage>
@@ -28,7 +27,6 @@ namespace DrawnSamples {
 
 namespace {
 
-const QString HeadingOpen = QStringLiteral("<p><font face=\"Arial\" size=\"2\"><u>");
 // The page's text colour.
 const QColor Ink = Qt::black;
 
@@ -221,21 +219,6 @@ QStringList Tags(const Source& source, int htmlSize, const Styles& styles, doubl
     return tags;
 }
 
-QString Heading(const QString& name, int htmlSize, const Styles& styles)
-{
-    QString html = HeadingOpen + HtmlText(name)
-        + QCoreApplication::translate("frmMain", " - Point Size = %1").arg(frmMain::GetPointSize(htmlSize));
-    if (styles.bold)
-        html += QCoreApplication::translate("frmMain", ", Bold");
-    if (styles.italic)
-        html += QCoreApplication::translate("frmMain", ", Italic");
-    if (styles.underline)
-        html += QCoreApplication::translate("frmMain", ", Underline");
-    if (styles.strikethrough)
-        html += QCoreApplication::translate("frmMain", ", Strikethrough");
-    return html + QStringLiteral("</u></font><br>");
-}
-
 QString Block(const QString& name, const Source& source, int htmlSize, const Styles& styles, double ratio)
 {
     QString lines;
@@ -248,7 +231,10 @@ QString Block(const QString& name, const Source& source, int htmlSize, const Sty
     }
     if (lines.isEmpty())
         return {};
-    return Heading(name, htmlSize, styles) + lines + QStringLiteral("</p>");
+    QString block;
+    frmMain::AppendSampleHeading(
+        block, HtmlText(name), htmlSize, styles.bold, styles.italic, styles.underline, styles.strikethrough);
+    return block + lines + QStringLiteral("</p>");
 }
 
 double SaneRatio(double ratio)

@@ -111,6 +111,9 @@ public:
     QString DeviceEntryHTML(const QString& strFace, bool bBold, bool bItalic, bool bUnderline, bool bStrikethrough);
     static QString FontSampleHTML(
         const QString& strFace, std::int32_t lSize, bool bBold, bool bItalic, bool bUnderline, bool bStrikethrough);
+    // A sample block's opening and heading line, the face's name already escaped.
+    static void AppendSampleHeading(QString& html, const QString& escapedFace, std::int32_t lSize, bool bBold,
+        bool bItalic, bool bUnderline, bool bStrikethrough);
     static QString DeviceFontHTML(const QString& strFace);
     static QString NoFontsHTML(const QString& strDevice);
     static std::int32_t GetPointSize(std::int32_t lHTMLSize);

@@ -111,16 +111,7 @@ QString frmMain::FontSampleHTML(
     const QString custom = clsSettings().CustomText();
     QString html;
     html.reserve(320 + 2 * face.size() + custom.size());
-    html += HeadingOpen + face + QCoreApplication::translate("frmMain", " - Point Size = %1").arg(GetPointSize(lSize));
-    if (bBold)
-        html += QCoreApplication::translate("frmMain", ", Bold");
-    if (bItalic)
-        html += QCoreApplication::translate("frmMain", ", Italic");
-    if (bUnderline)
-        html += QCoreApplication::translate("frmMain", ", Underline");
-    if (bStrikethrough)
-        html += QCoreApplication::translate("frmMain", ", Strikethrough");
-    html += QStringLiteral("</u></font><br>");
+    AppendSampleHeading(html, face, lSize, bBold, bItalic, bUnderline, bStrikethrough);
     if (bBold)
         html += QStringLiteral("<b>");
     if (bItalic)
@@ -156,6 +147,22 @@ QString frmMain::FontSampleHTML(
         html += QStringLiteral("</b>");
     html += QStringLiteral("</p>");
     return html;
+}
+
+void frmMain::AppendSampleHeading(QString& html, const QString& escapedFace, std::int32_t lSize, bool bBold,
+    bool bItalic, bool bUnderline, bool bStrikethrough)
+{
+    html += HeadingOpen + escapedFace
+        + QCoreApplication::translate("frmMain", " - Point Size = %1").arg(GetPointSize(lSize));
+    if (bBold)
+        html += QCoreApplication::translate("frmMain", ", Bold");
+    if (bItalic)
+        html += QCoreApplication::translate("frmMain", ", Italic");
+    if (bUnderline)
+        html += QCoreApplication::translate("frmMain", ", Underline");
+    if (bStrikethrough)
+        html += QCoreApplication::translate("frmMain", ", Strikethrough");
+    html += QStringLiteral("</u></font><br>");
 }
 
 // The notices are the program's own texts, free of markup in every language.
