@@ -7,6 +7,7 @@
 #include "fontfacts/BitmapText.h"
 #include "fontfacts/FaceFiles.h"
 #include "fontfacts/OutlineText.h"
+#include "fontfacts/ShownText.h"
 
 #include <QBuffer>
 #include <QCache>
@@ -34,7 +35,7 @@ const QColor Ink = Qt::black;
 // characters of it drawn, and no picture wider than this (CSS pixels), its text clipped.
 constexpr qsizetype MaxMarkup = 4096; // Qt reads deeply nested markup in time that grows fast with it
 constexpr int MaxCustomLines = 8;
-constexpr qsizetype MaxLineCharacters = 256;
+constexpr int MaxLineCharacters = 256;
 constexpr int MaxPictureWidth = 4096;
 // Drawn pictures kept for the session, by the characters of their tags (two bytes each).
 constexpr int CachedCharacters = 24 * 1024 * 1024;
@@ -258,10 +259,7 @@ QStringList SampleLines(const QString& customMarkup)
                 line = line.simplified();
                 if (line.isEmpty())
                     continue;
-                if (line.size() > MaxLineCharacters)
-                    line.truncate(
-                        line.at(MaxLineCharacters - 1).isHighSurrogate() ? MaxLineCharacters - 1 : MaxLineCharacters);
-                lines << line;
+                lines << fontfacts::Split(line, MaxLineCharacters).head;
                 if (lines.size() == MaxCustomLines)
                     break;
             }

@@ -2,6 +2,7 @@
 
 #include "MissingGlyphFont.h"
 #include "fontfacts/SampleText.h"
+#include "fontfacts/ShownText.h"
 #include "gdi/ScreenCoverage.h"
 
 #include <QHash>
@@ -61,17 +62,6 @@ bool HasAll(const gdi::FaceCoverage& face, const std::vector<char32_t>& characte
     return std::all_of(characters.begin(), characters.end(), [&face](char32_t c) { return face.Has(c); });
 }
 
-QString Capped(QString line)
-{
-    if (line.size() > MaxOwnLine) {
-        qsizetype end = MaxOwnLine;
-        if (line.at(end - 1).isHighSurrogate())
-            --end;
-        line.truncate(end);
-    }
-    return line;
-}
-
 // Worked out once a face, style and text, until the fonts or the text change.
 struct Cache {
     std::uint64_t generation = 0;
@@ -115,7 +105,8 @@ Additions ForFace(const QString& family, bool bold, bool italic, const QString& 
         const bool usual = HasAll(*face, cache.usual);
         made.lacking = !usual || !HasAll(*face, cache.custom);
         if (!usual)
-            made.ownLine = Capped(fontfacts::OwnSampleLine(face->Characters(), face->Languages()));
+            made.ownLine
+                = fontfacts::Split(fontfacts::OwnSampleLine(face->Characters(), face->Languages()), MaxOwnLine).head;
     }
     cache.faces.insert(key, made);
     return made;
