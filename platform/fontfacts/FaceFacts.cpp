@@ -1,5 +1,6 @@
 #include "FaceFacts.h"
 
+#include "FontconfigSets.h"
 #include "FreeTypeFile.h"
 #include "LayoutFeatures.h"
 
@@ -204,17 +205,8 @@ void ReadFontconfig(FT_Face face, const QByteArray& file, int index, FaceFacts& 
     if (!pattern)
         return;
     FcLangSet* langs = nullptr;
-    if (FcPatternGetLangSet(pattern, FC_LANG, 0, &langs) == FcResultMatch && langs) {
-        if (FcStrSet* set = FcLangSetGetLangs(langs)) {
-            if (FcStrList* list = FcStrListCreate(set)) {
-                while (FcChar8* lang = FcStrListNext(list))
-                    facts.languages.append(QString::fromUtf8(reinterpret_cast<const char*>(lang)));
-                FcStrListDone(list);
-            }
-            FcStrSetDestroy(set);
-        }
-        facts.languages.sort();
-    }
+    if (FcPatternGetLangSet(pattern, FC_LANG, 0, &langs) == FcResultMatch && langs)
+        facts.languages = LanguagesOf(langs);
     FcCharSet* chars = nullptr;
     if (FcPatternGetCharSet(pattern, FC_CHARSET, 0, &chars) == FcResultMatch && chars)
         facts.characters = FcCharSetCount(chars);
@@ -318,17 +310,8 @@ QList<char32_t> ReadCoverage(const QString& path, int index)
     if (!pattern)
         return coverage;
     FcCharSet* chars = nullptr;
-    if (FcPatternGetCharSet(pattern, FC_CHARSET, 0, &chars) == FcResultMatch && chars) {
-        coverage.reserve(static_cast<qsizetype>(FcCharSetCount(chars)));
-        FcChar32 map[FC_CHARSET_MAP_SIZE];
-        FcChar32 next = 0;
-        for (FcChar32 base = FcCharSetFirstPage(chars, map, &next); base != FC_CHARSET_DONE;
-             base = FcCharSetNextPage(chars, map, &next))
-            for (int word = 0; word < FC_CHARSET_MAP_SIZE; ++word)
-                for (int bit = 0; bit < 32; ++bit)
-                    if (map[word] & (1u << bit))
-                        coverage.append(base + static_cast<char32_t>(word * 32 + bit));
-    }
+    if (FcPatternGetCharSet(pattern, FC_CHARSET, 0, &chars) == FcResultMatch && chars)
+        coverage = CharactersOf(chars);
     FcPatternDestroy(pattern);
     return coverage;
 }

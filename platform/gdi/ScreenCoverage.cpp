@@ -2,12 +2,12 @@
 #include "ScreenCoverage.h"
 
 #include "GdiInternal.h"
+#include "fontfacts/FontconfigSets.h"
 
 #include <fontconfig/fontconfig.h>
 
 #include <QHash>
 
-#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <vector>
@@ -92,39 +92,12 @@ bool FaceCoverage::Has(char32_t c) const
 
 QList<char32_t> FaceCoverage::Characters() const
 {
-    QList<char32_t> out;
-    out.reserve(static_cast<qsizetype>(std::min<FcChar32>(FcCharSetCount(m_characters), 0x110000)));
-    FcChar32 map[FC_CHARSET_MAP_SIZE];
-    FcChar32 next = 0;
-    for (FcChar32 base = FcCharSetFirstPage(m_characters, map, &next); base != FC_CHARSET_DONE;
-         base = FcCharSetNextPage(m_characters, map, &next)) {
-        for (int word = 0; word < FC_CHARSET_MAP_SIZE; ++word) {
-            for (FcChar32 bits = map[word]; bits; bits &= bits - 1) {
-                const FcChar32 c = base + static_cast<FcChar32>(word) * 32 + static_cast<FcChar32>(__builtin_ctz(bits));
-                if (c <= 0x10FFFF)
-                    out.push_back(c);
-            }
-        }
-    }
-    return out;
+    return fontfacts::CharactersOf(m_characters);
 }
 
 QStringList FaceCoverage::Languages() const
 {
-    QStringList out;
-    if (!m_languages)
-        return out;
-    FcStrSet* tags = FcLangSetGetLangs(m_languages);
-    if (!tags)
-        return out;
-    if (FcStrList* it = FcStrListCreate(tags)) {
-        while (FcChar8* tag = FcStrListNext(it))
-            out.push_back(QString::fromUtf8(reinterpret_cast<const char*>(tag)));
-        FcStrListDone(it);
-    }
-    FcStrSetDestroy(tags);
-    out.sort();
-    return out;
+    return fontfacts::LanguagesOf(m_languages);
 }
 
 const FaceCoverage* ScreenFaceCoverage(const QString& family, bool bold, bool italic)
