@@ -117,6 +117,8 @@ public:
     static QString DeviceFontHTML(const QString& strFace);
     static QString NoFontsHTML(const QString& strDevice);
     static std::int32_t GetPointSize(std::int32_t lHTMLSize);
+    // A count of faces as the user's language writes it, thousands grouped.
+    static QString GroupedCount(qsizetype n);
 
     // Faces side by side (frmMainCompare.cpp). The selected faces the page compares, in tree
     // order: devices and faces the search hides are left out.

@@ -7,21 +7,9 @@
 #include "modBrowser.h"
 
 #include <QCoreApplication>
-#include <QLocale>
 #include <QSet>
 
 #include <algorithm>
-
-namespace {
-
-QString Count(qsizetype n)
-{
-    QLocale locale;
-    locale.setNumberOptions(locale.numberOptions() & ~QLocale::OmitGroupSeparator);
-    return locale.toString(static_cast<qlonglong>(n));
-}
-
-} // namespace
 
 std::vector<ui::Node*> frmMain::ComparedFaces() const
 {
@@ -73,7 +61,7 @@ QString frmMain::ComparisonPageHTML(const std::vector<ui::Node*>& faces, bool bB
         page += QStringLiteral("<p><font face=\"Arial\" size=\"2\">")
             + HtmlText(QCoreApplication::translate(
                 "frmMain", "The first %1 of the %2 faces selected; select fewer to see the others.")
-                           .arg(Count(shown), Count(static_cast<qsizetype>(faces.size()))))
+                           .arg(GroupedCount(shown), GroupedCount(static_cast<qsizetype>(faces.size()))))
             + QStringLiteral("</font></p>");
     for (qsizetype i = 0; i < shown; ++i) {
         const ui::Node& face = *faces[static_cast<std::size_t>(i)];

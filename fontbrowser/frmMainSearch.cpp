@@ -21,14 +21,14 @@ namespace {
 constexpr int PagePauseMs = 200;
 constexpr double SearchBoxWidth = 3300; // twips
 
-QString Count(qsizetype n)
+} // namespace
+
+QString frmMain::GroupedCount(qsizetype n)
 {
     QLocale locale;
     locale.setNumberOptions(locale.numberOptions() & ~QLocale::OmitGroupSeparator);
     return locale.toString(static_cast<qlonglong>(n));
 }
-
-} // namespace
 
 struct frmMain::SearchState {
     // The folded name of each face node, by node index minus one; faces[i] tells a face from a device.
@@ -211,7 +211,8 @@ void frmMain::FilterFaces()
         matches += match ? 1 : 0;
     }
     tvFontTree->SetFilter(s.shown, QCoreApplication::translate("frmMain", "No matching faces"));
-    status.SetText(QCoreApplication::translate("frmMain", "%1 of %2 faces").arg(Count(matches), Count(s.faceCount)));
+    status.SetText(
+        QCoreApplication::translate("frmMain", "%1 of %2 faces").arg(GroupedCount(matches), GroupedCount(s.faceCount)));
 
     // A selected face that no longer matches gives the selection to its branch, whose page lists
     // the faces that do.
