@@ -37,6 +37,16 @@ QProcessEnvironment OpenedProgramsEnvironment()
     return env;
 }
 
+// xdg-open for the target, one argument never parsed by a shell, run in the folder with the
+// environment this process was started with.
+void PrepareOpener(QProcess& opener, const QString& target, const QString& folder)
+{
+    opener.setProgram(QStringLiteral("xdg-open"));
+    opener.setArguments({ target });
+    opener.setWorkingDirectory(folder);
+    opener.setProcessEnvironment(OpenedProgramsEnvironment());
+}
+
 } // namespace
 
 void KeepFromOpenedPrograms(const char* name)
@@ -59,12 +69,8 @@ std::intptr_t ShellExecuteA(user::HWND, const char* lpOperation, const char* lpF
     if (lpParameters && *lpParameters)
         return SE_ERR_NOASSOC;
     const QString folder = lpDirectory && *lpDirectory ? QString::fromUtf8(lpDirectory) : QStringLiteral("/");
-    // The target is one argument of xdg-open, never parsed by a shell.
     QProcess opener;
-    opener.setProgram(QStringLiteral("xdg-open"));
-    opener.setArguments({ QString::fromUtf8(lpFile) });
-    opener.setWorkingDirectory(folder);
-    opener.setProcessEnvironment(OpenedProgramsEnvironment());
+    PrepareOpener(opener, QString::fromUtf8(lpFile), folder);
     return opener.startDetached() ? 42 : SE_ERR_NOASSOC;
 }
 
@@ -73,10 +79,7 @@ void OpenAddress(const QString& address, std::function<void()> failed)
     // Owned by the application: the opener may wait for the browser it starts (xdg-open does
     // outside a desktop environment) for as long as the browser runs.
     auto* opener = new QProcess(QCoreApplication::instance());
-    opener->setProgram(QStringLiteral("xdg-open"));
-    opener->setArguments({ address });
-    opener->setWorkingDirectory(QStringLiteral("/"));
-    opener->setProcessEnvironment(OpenedProgramsEnvironment());
+    PrepareOpener(*opener, address, QStringLiteral("/"));
     opener->setStandardInputFile(QProcess::nullDevice());
     opener->setStandardOutputFile(QProcess::nullDevice());
     opener->setStandardErrorFile(QProcess::nullDevice());
